@@ -1,0 +1,6 @@
+#include "command/command.h"
+#include "plugin/plugin.h"
+
+int clavonet(wchar_t* /*arguments*/) {
+    return 0;
+}

@@ -1,0 +1,6 @@
+#include "plugin/plugin.h"
+
+int InitializePlugin(void) {
+    DetectHostVersion();
+    return 0;
+}

@@ -1,0 +1,24 @@
+#include "plugin/plugin.h"
+
+namespace {
+PluginInfo Info;
+}
+
+// Fills the record on every call; the host may ask any number of times.
+PluginInfo* GetPluginInfo(void) {
+    Info.name = PluginName;
+    Info.author = L"Tarnwick";
+    Info.email = L"clavonet@tarnwick.example";
+    Info.webPage = L"https://tarnwick.example/clavonet";
+    Info.description = L"Hotkeys to copy and paste the entire command line.";
+    Info.implements = L"clavonet,*key";
+    Info.major = static_cast<int32_t>(VersionMajor);
+    Info.minor = static_cast<int32_t>(VersionMinor);
+    Info.build = static_cast<int32_t>(VersionBuild);
+    return &Info;
+}
+
+// Nothing is saved at shutdown.
+int ShutdownPlugin(void) {
+    return 0;
+}

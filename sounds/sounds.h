@@ -1,0 +1,21 @@
+// Sounds: the sound vocabulary, validation of a sound argument, playback.
+#pragma once
+
+#include "plugin/host.h"
+
+// 0 none, 1 the built-in sound, 10-17 system sounds, 29 the host's beep,
+// 30 a .WAV file whose name travels beside the code.
+using SoundCode = int32_t;
+inline constexpr SoundCode SoundNone = 0;
+inline constexpr SoundCode SoundBuiltIn = 1;
+inline constexpr SoundCode SoundHostBeep = 29;
+inline constexpr SoundCode SoundFile = 30;
+
+// The name of the first SoundNames row that carries code, or null.
+const wchar_t* SoundName(SoundCode code);
+// The sound the user typed after /C: or /E:. Returns its code (30 with the
+// file's true path in fileName, TextCapacity characters), or -1 after an
+// error message. fileName is emptied first; text may be upper-cased.
+SoundCode ParseSoundArgument(wchar_t* text, wchar_t* fileName);
+// Starts the sound and returns at once; always 0.
+int PlaySoundCode(SoundCode code, const wchar_t* fileName);

@@ -1,0 +1,200 @@
+// The plug-in frame: the record the host reads, host-version detection, the
+// error prefix, and what the built clavonet.dll exports, imports and carries.
+#include "plugin/plugin.h"
+#include "tests/support/loaded_plugin.h"
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- The plug-in record, read from the loaded DLL -------------------------
+
+template <typename T> T FieldAt(const void* record, size_t offset) {
+    T value;
+    std::memcpy(&value, static_cast<const char*>(record) + offset, sizeof value);
+    return value;
+}
+
+TEST(PluginRecord, FieldsStandAtTheirOffsets) {
+    ASSERT_NE(nullptr, Shipped().GetPluginInfo);
+    const void* record = Shipped().GetPluginInfo();
+    ASSERT_NE(nullptr, record);
+
+    EXPECT_TEXT_EQ(L"Clavonet", FieldAt<const wchar_t*>(record, 0));
+    for (const size_t offset : {8u, 16u, 24u}) {
+        const wchar_t* text = FieldAt<const wchar_t*>(record, offset);
+        ASSERT_NE(nullptr, text) << "offset " << offset;
+        EXPECT_NE(0, text[0]) << "offset " << offset;
+    }
+    EXPECT_TEXT_EQ(L"Hotkeys to copy and paste the entire command line.", FieldAt<const wchar_t*>(record, 32));
+    EXPECT_TEXT_EQ(L"clavonet,*key", FieldAt<const wchar_t*>(record, 40));
+    EXPECT_EQ(1, FieldAt<int32_t>(record, 48));
+    EXPECT_EQ(0, FieldAt<int32_t>(record, 52));
+    EXPECT_EQ(5, FieldAt<int32_t>(record, 56));
+    const std::vector<char> zeros(20, 0);
+    EXPECT_EQ(0, std::memcmp(static_cast<const char*>(record) + 60, zeros.data(), zeros.size()));
+}
+
+TEST(PluginRecord, RepeatedCallsReturnTheSameRecord) {
+    const void* first = Shipped().GetPluginInfo();
+    std::vector<char> before(static_cast<const char*>(first), static_cast<const char*>(first) + 80);
+    const void* second = Shipped().GetPluginInfo();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(0, std::memcmp(before.data(), second, before.size()));
+}
+
+TEST(PluginRecord, ShutdownDoesNothingAndReturnsZero) {
+    EXPECT_EQ(0, Shipped().ShutdownPlugin());
+    EXPECT_EQ(0, Shipped().ShutdownPlugin());
+}
+
+// ---- Host version -------------------------------------------------------
+
+class HostVersionTest : public HostFixture {};
+
+TEST_F(HostVersionTest, VersionTextSelectsTheGeneration) {
+    struct Case {
+        const wchar_t* text;
+        int version;
+        bool current;
+    };
+    const Case cases[] = {
+        {L"7", 0, false},     {L"101", 0, false},  {L"abc", 0, false}, {L"", 0, false},
+        {L"8", 8, false},     {L"23", 23, false},  {L"24", 24, true},  {L"100", 100, true},
+        {L"24.00", 24, true}, {L"  30", 30, true}, {L"+25", 25, true}, {L"-24", 0, false},
+        {L"99999999999999999999", 0, false},
+    };
+    for (const Case& c : cases) {
+        SetVariable(L"_4ver", c.text);
+        HostVersion = -5;
+        UseCurrentKeyTable = !c.current;
+        DetectHostVersion();
+        EXPECT_EQ(c.version, HostVersion) << Visible(c.text);
+        EXPECT_EQ(c.current, UseCurrentKeyTable) << Visible(c.text);
+    }
+}
+
+// ---- Error prefix ------------------------------------------------------
+
+class ErrorPrefixTest : public HostFixture {};
+
+TEST_F(ErrorPrefixTest, OutsideABatchFileOnlyThePluginName) {
+    WriteErrorPrefix();
+    EXPECT_TEXT_EQ(L"Clavonet plugin: ", Err());
+    EXPECT_TEXT_EQ(L"", Out());
+}
+
+TEST_F(ErrorPrefixTest, InsideABatchFileItsNameAndLine) {
+    SetVariable(L"_batch", L"1");
+    SetVariable(L"_batchname", L"C:\\scripts\\setup.btm");
+    SetVariable(L"_batchline", L"12");
+    WriteErrorPrefix();
+    EXPECT_TEXT_EQ(L"Clavonet plugin: C:\\scripts\\setup.btm [12]  ", Err());
+    EXPECT_TEXT_EQ(L"", Out());
+}
+
+TEST_F(ErrorPrefixTest, BatchFileNameIsWrittenLiterally) {
+    SetVariable(L"_batch", L"2");
+    SetVariable(L"_batchname", L"C:\\odd\\%s%n%d%%.btm");
+    SetVariable(L"_batchline", L"3");
+    WriteErrorPrefix();
+    EXPECT_TEXT_EQ(L"Clavonet plugin: C:\\odd\\%s%n%d%%.btm [3]  ", Err());
+}
+
+// ---- The built file ----------------------------------------------------
+
+template <typename T> const T* At(HMODULE module, DWORD rva) {
+    return reinterpret_cast<const T*>(reinterpret_cast<const BYTE*>(module) + rva);
+}
+
+const IMAGE_DATA_DIRECTORY& Directory(HMODULE module, int which) {
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+    const auto* nt = At<IMAGE_NT_HEADERS>(module, static_cast<DWORD>(dos->e_lfanew));
+    return nt->OptionalHeader.DataDirectory[which];
+}
+
+std::set<std::string> ExportNames(HMODULE module) {
+    std::set<std::string> names;
+    const IMAGE_DATA_DIRECTORY& directory = Directory(module, IMAGE_DIRECTORY_ENTRY_EXPORT);
+    if (!directory.VirtualAddress) return names;
+    const auto* exports = At<IMAGE_EXPORT_DIRECTORY>(module, directory.VirtualAddress);
+    const auto* nameRvas = At<DWORD>(module, exports->AddressOfNames);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i) names.insert(At<char>(module, nameRvas[i]));
+    return names;
+}
+
+// Imported function names by DLL name, the DLL names in lower case.
+std::vector<std::pair<std::string, std::set<std::string>>> Imports(HMODULE module) {
+    std::vector<std::pair<std::string, std::set<std::string>>> imports;
+    const IMAGE_DATA_DIRECTORY& directory = Directory(module, IMAGE_DIRECTORY_ENTRY_IMPORT);
+    for (auto* entry = At<IMAGE_IMPORT_DESCRIPTOR>(module, directory.VirtualAddress); entry->Name; ++entry) {
+        std::string dll = At<char>(module, entry->Name);
+        for (char& c : dll) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        std::set<std::string> functions;
+        for (auto* thunk = At<IMAGE_THUNK_DATA>(module, entry->OriginalFirstThunk); thunk->u1.AddressOfData; ++thunk) {
+            if (IMAGE_SNAP_BY_ORDINAL(thunk->u1.Ordinal)) continue;
+            functions.insert(reinterpret_cast<const char*>(
+                At<IMAGE_IMPORT_BY_NAME>(module, static_cast<DWORD>(thunk->u1.AddressOfData))->Name));
+        }
+        imports.emplace_back(dll, functions);
+    }
+    return imports;
+}
+
+TEST(BuiltDll, ExportsExactlyTheSevenEntryPoints) {
+    ASSERT_NE(nullptr, Shipped().module);
+    const std::set<std::string> expected = {"GetPluginInfo", "InitializePlugin", "ShutdownPlugin", "key",
+                                            "clavonet", "Usage", "Help"};
+    EXPECT_EQ(expected, ExportNames(Shipped().module));
+}
+
+TEST(BuiltDll, ImportsOnlySystemDllsAndTheHostFunctions) {
+    const std::set<std::string> system = {"kernel32.dll", "user32.dll", "advapi32.dll", "winmm.dll", "msvcrt.dll"};
+    const std::set<std::string> hostFunctions = {"Printf", "Qprintf", "QPuts", "CrLf", "ExpandVariables",
+                                                 "QueryTrueName", "QueryIsFile", "honk"};
+    bool importsHost = false;
+    for (const auto& [dll, functions] : Imports(Shipped().module)) {
+        if (dll == "takecmd.dll") {
+            importsHost = true;
+            for (const std::string& function : functions)
+                EXPECT_TRUE(hostFunctions.count(function)) << "TakeCmd.dll offers no " << function;
+        } else {
+            EXPECT_TRUE(system.count(dll) || dll.rfind("api-ms-win-", 0) == 0) << "imports " << dll;
+        }
+    }
+    EXPECT_TRUE(importsHost);
+}
+
+TEST(BuiltDll, VersionResourceSays1_0_5_3) {
+    const std::wstring path = ProgramFolder() + L"clavonet.dll";
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<char> block(size);
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, block.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(MAKELONG(0, 1), fixed->dwFileVersionMS);
+    EXPECT_EQ(MAKELONG(3, 5), fixed->dwFileVersionLS);
+    EXPECT_EQ(MAKELONG(0, 1), fixed->dwProductVersionMS);
+    EXPECT_EQ(MAKELONG(3, 5), fixed->dwProductVersionLS);
+    wchar_t* text = nullptr;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\040904B0\\FileVersion",
+                               reinterpret_cast<void**>(&text), &length));
+    EXPECT_TEXT_EQ(L"1.0.5.3", text);
+}
+
+TEST(BuiltDll, ManifestAsksForTheInvokersLevel) {
+    const HMODULE module = Shipped().module;
+    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(2), MAKEINTRESOURCEW(24));
+    ASSERT_NE(nullptr, found);
+    const char* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
+    const std::string manifest(data, SizeofResource(module, found));
+    EXPECT_NE(std::string::npos, manifest.find("requestedExecutionLevel level=\"asInvoker\""));
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "tests/support/loaded_plugin.h"
+
+#include <vector>
+
+std::wstring ProgramFolder() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, length);
+    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+namespace {
+
+template <typename F> F Export(HMODULE module, const char* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+ShippedExports LoadShipped() {
+    ShippedExports exports{};
+    exports.module = LoadLibraryW((ProgramFolder() + L"clavonet.dll").c_str());
+    if (!exports.module) return exports;
+    exports.GetPluginInfo = Export<decltype(exports.GetPluginInfo)>(exports.module, "GetPluginInfo");
+    exports.InitializePlugin = Export<decltype(exports.InitializePlugin)>(exports.module, "InitializePlugin");
+    exports.ShutdownPlugin = Export<decltype(exports.ShutdownPlugin)>(exports.module, "ShutdownPlugin");
+    exports.key = Export<decltype(exports.key)>(exports.module, "key");
+    exports.clavonet = Export<decltype(exports.clavonet)>(exports.module, "clavonet");
+    exports.Usage = Export<decltype(exports.Usage)>(exports.module, "Usage");
+    exports.Help = Export<decltype(exports.Help)>(exports.module, "Help");
+    return exports;
+}
+
+}  // namespace
+
+const ShippedExports& Shipped() {
+    static const ShippedExports exports = LoadShipped();
+    return exports;
+}
+
+void HostFixture::SetUp() {
+    StandinResetVariables();
+    StandinCaptureOutput(1);
+    formatFaultsBefore_ = StandinFormatFaults();
+}
+
+void HostFixture::TearDown() {
+    StandinCaptureOutput(0);
+    EXPECT_EQ(formatFaultsBefore_, StandinFormatFaults())
+        << "the plug-in passed a format with a conversion the host does not offer";
+}
+
+void ShippedPluginFixture::Initialize(const wchar_t* version) {
+    ASSERT_NE(nullptr, Shipped().module) << "clavonet.dll did not load";
+    StandinSetVariable(L"_4ver", version);
+    StandinSetVariable(L"noloadmsg", L"1");
+    Shipped().InitializePlugin();
+    StandinSetVariable(L"noloadmsg", nullptr);
+    StandinClearCapturedOutput();
+}
+
+int ShippedPluginFixture::Command(const std::wstring& arguments) {
+    std::vector<wchar_t> text(arguments.begin(), arguments.end());
+    text.push_back(0);
+    return Shipped().clavonet(text.data());
+}

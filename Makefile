@@ -1,8 +1,10 @@
 # make demo   build, then show the plug-in at work in the stand-in shell
 # make test   build, then run every test under Wine
+# make shell  build, then start the stand-in shell with the plug-in in this
+#             terminal; ARGS='-c "set _4ver=23" -c restart -i' passes arguments
 BUILD := build
 
-.PHONY: demo test build deps clean
+.PHONY: demo test shell build deps clean
 
 deps:
 	@scripts/install-deps.sh
@@ -16,6 +18,9 @@ test: build
 
 demo: build
 	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/demo.sh $(abspath $(BUILD))
+
+shell: build
+	@scripts/with-wine.sh $(abspath $(BUILD)) $(abspath $(BUILD))/wine-run $(abspath $(BUILD))/bin/standin-shell.exe $(ARGS)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,7 +1,9 @@
 // The stand-in shell: loads a plug-in the way the host does and runs
-// commands from its arguments, a script file or standard input.
+// commands from its arguments, a script file or standard input; on a console
+// with neither commands nor a script, or with -i after them, it runs an
+// interactive prompt (prompt.h).
 //
-//   standin-shell [-p plugin.dll] [-c command]... [script]
+//   standin-shell [-p plugin.dll] [-c command]... [script] [-i]
 //
 // Commands, one a line:
 //   # text                      a comment
@@ -14,11 +16,18 @@
 //   clip                        shows what the clipboard holds
 //   info                        shows the plug-in's record
 //   usage name / help name      the host's usage and help requests
-//   restart                     unloads the plug-in, loads it again
+//   restart                     unloads the plug-in, loads it again (it
+//                               reads the host's version, %_4ver, as it
+//                               starts)
 //   exit                        ends the shell
 //   anything else               a command of the plug-in, with its arguments
+//
+// At the prompt, keys go to the plug-in's key handler first; the variables
+// keyreport (code, name or both) and keyecho change how (prompt.cpp).
+#include "standin/shell/shell.h"
+
 #include "standin/shell/keystroke.h"
-#include "standin/shell/plugin_host.h"
+#include "standin/shell/prompt.h"
 #include "standin/takecmd/standin.h"
 
 #include <shellapi.h>
@@ -50,11 +59,6 @@ std::wstring FirstWord(const std::wstring& line, std::wstring& rest) {
 
 bool Same(const std::wstring& a, const wchar_t* b) {
     return _wcsicmp(a.c_str(), b) == 0;
-}
-
-bool CurrentHost() {
-    const wchar_t* version = StandinGetVariable(L"_4ver");
-    return version && wcstol(version, nullptr, 10) > 23;
 }
 
 bool Load() {
@@ -144,7 +148,17 @@ void RunQuery(const std::wstring& which, const std::wstring& name) {
     }
 }
 
-// Runs one line; false ends the shell.
+}  // namespace
+
+const LoadedPlugin& ShellPlugin() {
+    return Plugin;
+}
+
+bool CurrentHost() {
+    const wchar_t* version = StandinGetVariable(L"_4ver");
+    return version && wcstol(version, nullptr, 10) > 23;
+}
+
 bool RunLine(const std::wstring& line) {
     std::wstring rest;
     const std::wstring word = FirstWord(line, rest);
@@ -177,6 +191,8 @@ bool RunLine(const std::wstring& line) {
     return true;
 }
 
+namespace {
+
 std::wstring Widen(const std::string& bytes) {
     const int size = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::wstring text(static_cast<size_t>(size), L'\0');
@@ -192,7 +208,8 @@ std::string ReadAll(HANDLE handle) {
     return bytes;
 }
 
-void RunScript(const std::wstring& text) {
+// Runs the script's lines; false when one of them ended the shell.
+bool RunScript(const std::wstring& text) {
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find(L'\n', start);
@@ -200,8 +217,9 @@ void RunScript(const std::wstring& text) {
         std::wstring line = text.substr(start, end - start);
         if (!line.empty() && line.back() == L'\r') line.pop_back();
         start = end + 1;
-        if (!RunLine(line)) return;
+        if (!RunLine(line)) return false;
     }
+    return true;
 }
 
 std::wstring DefaultPluginPath() {
@@ -219,18 +237,21 @@ int main() {
     PluginPath = DefaultPluginPath();
     std::vector<std::wstring> commands;
     std::wstring scriptPath;
+    bool interactive = false;
     for (int i = 1; i < count; ++i) {
         const std::wstring argument = arguments[i];
         if (argument == L"-p" && i + 1 < count) PluginPath = arguments[++i];
         else if (argument == L"-c" && i + 1 < count) commands.push_back(arguments[++i]);
+        else if (argument == L"-i") interactive = true;
         else scriptPath = argument;
     }
     LocalFree(arguments);
 
     if (!Load()) return 1;
+    bool running = true;
     if (!commands.empty()) {
         for (const std::wstring& command : commands)
-            if (!RunLine(command)) break;
+            if (!(running = RunLine(command))) break;
     } else if (!scriptPath.empty()) {
         const HANDLE file = CreateFileW(scriptPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
@@ -238,11 +259,14 @@ int main() {
             UnloadPlugin(Plugin);
             return 1;
         }
-        RunScript(Widen(ReadAll(file)));
+        running = RunScript(Widen(ReadAll(file)));
         CloseHandle(file);
+    } else if (InputIsConsole()) {
+        interactive = true;
     } else {
-        RunScript(Widen(ReadAll(GetStdHandle(STD_INPUT_HANDLE))));
+        running = RunScript(Widen(ReadAll(GetStdHandle(STD_INPUT_HANDLE))));
     }
+    if (running && interactive && InputIsConsole()) RunPrompt();
     UnloadPlugin(Plugin);
     return 0;
 }

@@ -1,0 +1,189 @@
+#!/bin/sh
+# The stand-in shell's interactive prompt in a real terminal, used as a
+# person would: the shell runs under Wine in a tmux window of a private tmux
+# server, keys are typed with send-keys and the screen is read back with
+# capture-pane. Checks line editing, the default hotkey Alt-C copying the
+# line while the line stays as typed, keys that are not the hotkey passed on,
+# the modifier keys of the key event reaching the plug-in, a legacy host and
+# a host that reports keys by name, and the clavonet command.
+#
+# Usage: sh tests/shell_terminal_test.sh BUILD_DIR
+# Exits 77 (skipped) when tmux is missing and cannot be installed.
+build=$(cd "${1:?usage: shell_terminal_test.sh BUILD_DIR}" && pwd) || exit 1
+
+if ! command -v tmux >/dev/null 2>&1; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo -n"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends tmux >/dev/null 2>&1
+    if ! command -v tmux >/dev/null 2>&1; then
+        echo "SKIPPED: tmux is not installed and could not be installed (apt-get install tmux)"
+        exit 77
+    fi
+fi
+
+socket="clavonet-shell-test-$$"
+failures=0
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+trap 'tm kill-server >/dev/null 2>&1' EXIT
+trap 'exit 1' INT TERM HUP
+
+# The screen as text, blank lines dropped.
+screen() { tm capture-pane -p -t test | sed '/^ *$/d'; }
+# The last line on the screen: the prompt with the line being edited.
+prompt_line() { screen | tail -n 1 | sed 's/ *$//'; }
+
+fail() {
+    echo "FAILED: $*"
+    echo "---- screen ----"
+    screen
+    echo "----------------"
+    failures=$((failures + 1))
+}
+
+# Waits up to $2 seconds (default 5) until the screen holds the text $1.
+wait_for() {
+    tries=$(( ${2:-5} * 10 ))
+    while [ "$tries" -gt 0 ]; do
+        screen | grep -qF -- "$1" && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+# Waits until the prompt line is exactly $1; a failure names $2.
+expect_prompt() {
+    tries=30
+    while [ "$tries" -gt 0 ]; do
+        [ "$(prompt_line)" = "$1" ] && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    fail "$2: the prompt line should read [$1] but reads [$(prompt_line)]"
+}
+
+# How many lines on the screen are exactly $1.
+count_lines() { screen | sed 's/ *$//' | grep -cxF -- "$1"; }
+
+# Types text one character at a time, as a person would.
+type_text() {
+    text=$1
+    while [ -n "$text" ]; do
+        rest=${text#?}
+        tm send-keys -t test -l -- "${text%"$rest"}"
+        text=$rest
+        sleep 0.03
+    done
+}
+
+# Presses tmux keys one after the other (Enter, BSpace, M-c, C-S-F1...).
+press() {
+    for key in "$@"; do
+        tm send-keys -t test "$key"
+        sleep 0.15
+    done
+}
+
+# Home and End as xterm sends them: Wine does not know tmux's own "ESC [1~".
+press_home() { tm send-keys -t test -H 1b 5b 48; sleep 0.15; }
+press_end() { tm send-keys -t test -H 1b 5b 46; sleep 0.15; }
+
+# Runs a command at the prompt and waits for a text of its output, or for
+# the next prompt when no text is given.
+run() {
+    type_text "$1"
+    press Enter
+    if [ $# -gt 1 ]; then
+        wait_for "$2" || fail "'$1' should print [$2]"
+    else
+        expect_prompt "standin>" "'$1'"
+    fi
+}
+
+tm new-session -d -s test -x 120 -y 60 \
+    "'$build/wine-run' '$build/bin/standin-shell.exe'; echo \"[shell ended: \$?]\"; sleep 60" || {
+    echo "FAILED: cannot start tmux"
+    exit 1
+}
+wait_for "standin>" 25 || { fail "the shell shows no prompt"; exit 1; }
+
+# The command reaches the plug-in; /D makes the default hotkey Alt-C whatever
+# the registry of the prefix holds.
+run "clavonet /D" "Default plugin settings restored."
+wait_for "    Clavonet hotkey . . . . . . . /K : Alt-C" || fail "clavonet /D should report the hotkey Alt-C"
+
+# Line editing: Home, Delete, End, Backspace, Left, typing in the middle.
+type_text "xecho Hello World!!"
+expect_prompt "standin> xecho Hello World!!" "typing"
+press_home
+press DC
+expect_prompt "standin> echo Hello World!!" "Home, Delete"
+press_end
+press BSpace
+expect_prompt "standin> echo Hello World!" "End, Backspace"
+press Left Left Left Left Left Left
+type_text "big "
+expect_prompt "standin> echo Hello big World!" "Left, typing in the middle"
+
+# Alt-C: the plug-in takes the key, the clipboard holds exactly the line, and
+# the line is still being edited, with the cursor where it was.
+press M-c
+wait_for 'key Alt-C (0x1002E): taken; clipboard: "echo Hello big World!"' ||
+    fail "Alt-C should put exactly the line on the clipboard"
+expect_prompt "standin> echo Hello big World!" "after Alt-C"
+
+# Keys that are not the hotkey are passed on and edit nothing.
+press F5 M-x
+type_text "old "
+expect_prompt "standin> echo Hello big old World!" "F5 and Alt-X, then typing"
+[ "$(screen | grep -c ': taken;')" -eq 1 ] || fail "only Alt-C should have been taken"
+press Enter
+wait_for "Hello big old World!" || fail "Enter should run the edited line"
+expect_prompt "standin>" "a new prompt after Enter"
+
+# The plug-in sees the event's modifier keys: the host reports Ctrl-Shift-F1
+# as Shift-F1 (0x10054) and the plug-in adds Ctrl-Shift from the held keys.
+run "clavonet /K:Ctrl-Shift-F1" "/K : Ctrl-Shift-F1"
+type_text "dir /w"
+press S-F1 M-c
+type_text "x"
+expect_prompt "standin> dir /wx" "Shift-F1 and Alt-C with the hotkey Ctrl-Shift-F1"
+press BSpace C-S-F1
+wait_for 'key Ctrl-Shift-F1 (0x10054): taken; clipboard: "dir /w"' ||
+    fail "Ctrl-Shift-F1 should be taken with the hotkey Ctrl-Shift-F1"
+expect_prompt "standin> dir /w" "after Ctrl-Shift-F1"
+press Escape
+expect_prompt "standin>" "Escape clears the line"
+
+# A legacy host reports keys by code only.
+run "set _4ver=23"
+run "restart"
+run "clavonet /D" "/K : Alt-C"
+type_text "legacy host"
+press M-c
+wait_for 'key Alt-C (0x1002E): taken; clipboard: "legacy host"' ||
+    fail "a legacy host's Alt-C should be taken"
+press Escape
+expect_prompt "standin>" "Escape"
+
+# A current host that reports a key by its name alone.
+run "set _4ver=30"
+run "restart"
+run "set keyreport=name"
+run "clavonet /D" "/K : Alt-C"
+type_text "by name"
+press M-c
+wait_for 'key Alt-C (0x1002E): taken; clipboard: "by name"' ||
+    fail "Alt-C reported by name should be taken"
+expect_prompt "standin> by name" "after Alt-C by name"
+press Escape
+expect_prompt "standin>" "Escape"
+
+press C-d
+wait_for "[shell ended: 0]" || fail "Ctrl-D should end the shell"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "The interactive shell works in a terminal."

@@ -21,6 +21,7 @@ if ! command -v tmux >/dev/null 2>&1; then
     fi
 fi
 
+unset TMUX
 socket="clavonet-shell-test-$$"
 failures=0
 tm() { tmux -L "$socket" -f /dev/null "$@"; }

@@ -15,7 +15,7 @@ inline constexpr KeyCode KeyNotAllowed = -2;  // an ordinary typing key
 // syntax error, -1 or -2 straight from the table.
 KeyCode ParseHotkeyName(const wchar_t* text);
 // The display name of code into out (TextCapacity characters): "None" for
-// 0, "(unknown)" (result -1) for a code no cell holds.
+// 0, "(unknown)" (result -1) for a negative code or one no cell holds.
 int FormatHotkeyName(KeyCode code, wchar_t* out);
 // Writes every available hotkey of the active table, one key a line.
 int ListHotkeys();

@@ -1,0 +1,20 @@
+// Puts one key-table generation in force for the plug-in's code linked into
+// a test program, and restores the previous one at scope end.
+#pragma once
+
+#include "plugin/plugin.h"
+
+class KeyGenerationScope {
+public:
+    explicit KeyGenerationScope(bool current) : saved_(UseCurrentKeyTable) { UseCurrentKeyTable = current; }
+    ~KeyGenerationScope() { UseCurrentKeyTable = saved_; }
+    KeyGenerationScope(const KeyGenerationScope&) = delete;
+    KeyGenerationScope& operator=(const KeyGenerationScope&) = delete;
+
+private:
+    bool saved_;
+};
+
+inline const char* GenerationLabel(bool current) {
+    return current ? "current" : "legacy";
+}

@@ -138,8 +138,8 @@ Outcome Predict(const std::wstring& text) {
     Outcome outcome{0, 0, CutArguments(text)};
     int position = 0;
     for (size_t k = 0; k < outcome.pieces.size(); ++k) {
-        // Past 1024 arguments only the first character still meets the
-        // overflow test; the rest go with it.
+        // Once 1024 arguments are built, the next character to be stored
+        // meets only the overflow test; it and all after it are dropped.
         const size_t characters = k < MAX_ARGS ? outcome.pieces[k].size() : 1;
         for (size_t j = 0; j < characters; ++j, ++position) {
             if (position >= MAX_ARG_LEN - 1) {
@@ -166,8 +166,8 @@ std::string Describe(const char* what, int k) {
     return std::string(what) + " (argument " + std::to_string(k) + ")";
 }
 
-// The invariants that hold after any call with a result of 0 or more,
-// checked without knowing the text. Empty when all hold.
+// The invariants that hold after any call, checked without knowing the
+// text: after -1 only argc is defined. Empty when all hold.
 std::string BrokenInvariant(int result) {
     if (result < 0) return ArgList.argc == 0 ? "" : "argc is not 0 after -1";
     if (result > MAX_ARGS) return "result above 1024";
@@ -192,7 +192,7 @@ std::string BrokenInvariant(int result) {
             if (arg[j] == L'"') return Describe("a double quote in the argument", k);
         }
         if (arg[length] != 0) return Describe("argument not NUL-terminated at arglen", k);
-        if (length > 0 && IsWhiteSpace(arg[length - 1])) return Describe("trailing white space", k);
+        if (length > 0 && ExpectSpace(arg[length - 1])) return Describe("trailing white space", k);
         expectedStart = arg + length + 1;
     }
     return "";
@@ -227,35 +227,44 @@ std::string Disagreement(const Outcome& expected, int result, const std::wstring
     return "";
 }
 
-// The bytes on either side of ArgList that are not its own: the padding
-// after argbuf and the neighbouring globals of this program. Nothing may
-// change them.
+// The bytes on either side of ArgList's members that are not theirs: the
+// padding at the end of ArgList, refilled with a fresh sentinel before each
+// call, and the neighbouring globals of this program. Nothing may change
+// them.
 class Neighbours {
 public:
     Neighbours() {
-        after_ = reinterpret_cast<const unsigned char*>(ArgList.argbuf + MAX_ARG_LEN);
+        padding_ = reinterpret_cast<unsigned char*>(ArgList.argbuf + MAX_ARG_LEN);
+        paddingSize_ = sizeof ArgList - static_cast<size_t>(padding_ - reinterpret_cast<unsigned char*>(&ArgList));
+        after_ = reinterpret_cast<const unsigned char*>(&ArgList + 1);
         before_ = reinterpret_cast<const unsigned char*>(&ArgList);
         MEMORY_BASIC_INFORMATION region{};
         VirtualQuery(after_, &region, sizeof region);
-        const auto regionEnd = reinterpret_cast<const unsigned char*>(region.BaseAddress) + region.RegionSize;
+        const auto regionEnd = static_cast<const unsigned char*>(region.BaseAddress) + region.RegionSize;
         afterSize_ = std::min<size_t>(Span, static_cast<size_t>(regionEnd - after_));
         VirtualQuery(before_ - 1, &region, sizeof region);
-        const auto regionStart = reinterpret_cast<const unsigned char*>(region.BaseAddress);
+        const auto regionStart = static_cast<const unsigned char*>(region.BaseAddress);
         beforeSize_ = std::min<size_t>(Span, static_cast<size_t>(before_ - regionStart));
         before_ -= beforeSize_;
     }
     void Remember() {
+        sentinel_ = sentinel_ == 0xA5 ? 0x5A : 0xA5;
+        std::memset(padding_, sentinel_, paddingSize_);
         std::memcpy(savedAfter_, after_, afterSize_);
         std::memcpy(savedBefore_, before_, beforeSize_);
     }
     bool Unchanged() const {
+        for (size_t i = 0; i < paddingSize_; ++i)
+            if (padding_[i] != sentinel_) return false;
         return std::memcmp(savedAfter_, after_, afterSize_) == 0 &&
                std::memcmp(savedBefore_, before_, beforeSize_) == 0;
     }
-    size_t AfterSize() const { return afterSize_; }
 
 private:
     static constexpr size_t Span = 256;
+    unsigned char* padding_;
+    size_t paddingSize_;
+    unsigned char sentinel_ = 0;
     const unsigned char* after_;
     const unsigned char* before_;
     size_t afterSize_;
@@ -546,19 +555,24 @@ private:
         return run;
     }
 
+    // About 1024 short arguments; often the argument nearest the 1024th
+    // is long enough to end a few positions either side of 8190.
     std::wstring Many() {
         std::wstring text;
-        const int count = 1000 + Below(30);
-        for (int i = 0; i < count; ++i) {
-            text += ShortArguments[Below(static_cast<int>(std::size(ShortArguments)))];
+        const int count = 1018 + Below(12);
+        int pieces = 0;
+        int used = 0;
+        while (pieces < count) {
+            const std::wstring argument = ShortArguments[Below(static_cast<int>(std::size(ShortArguments)))];
+            for (const std::wstring& piece : CutArguments(argument)) {
+                ++pieces;
+                used += static_cast<int>(piece.size()) + 1;
+            }
+            text += argument;
             text += Separators[Below(static_cast<int>(std::size(Separators)))];
         }
-        // A last argument that ends a few positions either side of 8190.
-        if (Below(2)) {
-            int used = 0;
-            for (const std::wstring& piece : CutArguments(text)) used += static_cast<int>(piece.size()) + 1;
-            text += LetterRun(std::max(1, MAX_ARG_LEN - 2 - used + Below(7) - 3));
-        }
+        if (Below(4)) text += LetterRun(std::max(1, MAX_ARG_LEN - 2 - used + Below(7) - 3));
+        if (Below(2)) text += Separators[Below(static_cast<int>(std::size(Separators)))];
         return text + Mixed(Below(6));
     }
 

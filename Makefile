@@ -1,8 +1,9 @@
 # make demo   build, then show the plug-in at work in the stand-in shell
 # make test   build, then run every test under Wine
+# make bench  build, then time the shipped DLL against baselines
 BUILD := build
 
-.PHONY: demo test build deps clean
+.PHONY: demo test bench build deps clean
 
 deps:
 	@scripts/install-deps.sh
@@ -16,6 +17,9 @@ test: build
 
 demo: build
 	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/demo.sh $(abspath $(BUILD))
+
+bench: build
+	@scripts/with-wine.sh $(abspath $(BUILD)) $(abspath $(BUILD))/wine-run $(abspath $(BUILD))/bin/clavonet_bench.exe
 
 clean:
 	rm -rf $(BUILD)

@@ -1,6 +1,8 @@
 // The shipped key handler: which keystrokes it takes, what reaches the
 // clipboard, which sound plays, and that memory is neither leaked nor freed
 // twice on any failure path.
+#include "hotkeys/hotkeys.h"
+#include "sounds/sounds.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/registry_store.h"
 #include "tests/support/watched_calls.h"

@@ -114,7 +114,7 @@ TEST_F(SettingsTest, SavingWithEmptyFileNamesRemovesOldOnes) {
 // ---- Loading: all or nothing --------------------------------------------
 
 const Snapshot Before = {0x10044, 13, 14, L"", L""};
-constexpr HKEY Root = HKEY_CURRENT_USER;
+const HKEY Root = HKEY_CURRENT_USER;
 
 void Complete(int32_t hotkey, int32_t success, int32_t failure) {
     WriteSettingsValues(Root, hotkey, success, failure);

@@ -13,9 +13,14 @@ int main() {
     if (count < 3) return 2;
     const HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, arguments[1]);
     const HANDLE release = OpenEventW(SYNCHRONIZE, FALSE, arguments[2]);
-    if (!ready || !release || !OpenClipboard(nullptr)) return 1;
+    // The clipboard is held by a window, as a real program holds it: an open
+    // with no window does not keep other processes out.
+    const HWND window = CreateWindowExW(0, L"STATIC", L"clipboard holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        nullptr, nullptr);
+    if (!ready || !release || !window || !OpenClipboard(window)) return 1;
     SetEvent(ready);
     WaitForSingleObject(release, 60000);
     CloseClipboard();
+    DestroyWindow(window);
     return 0;
 }

@@ -2,9 +2,10 @@
 # make test   build, then run every test under Wine
 # make shell  build, then start the stand-in shell with the plug-in in this
 #             terminal; ARGS='-c "set _4ver=23" -c restart -i' passes arguments
+# make bench  build, then time the shipped DLL against baselines
 BUILD := build
 
-.PHONY: demo test shell build deps clean
+.PHONY: demo test shell bench build deps clean
 
 deps:
 	@scripts/install-deps.sh
@@ -21,6 +22,9 @@ demo: build
 
 shell: build
 	@scripts/with-wine.sh $(abspath $(BUILD)) $(abspath $(BUILD))/wine-run $(abspath $(BUILD))/bin/standin-shell.exe $(ARGS)
+
+bench: build
+	@scripts/with-wine.sh $(abspath $(BUILD)) $(abspath $(BUILD))/wine-run $(abspath $(BUILD))/bin/clavonet_bench.exe
 
 clean:
 	rm -rf $(BUILD)

@@ -19,3 +19,13 @@ extern ArgumentList ArgList;
 // Splits the command's argument text into ArgList; the number of arguments,
 // or -1 for a null text or after the overflow message.
 int TokenizeArguments(const wchar_t* text);
+
+// The command's help text, for /? and the host's help request.
+extern const wchar_t HelpText[];
+
+// Prints the current hotkey and sounds.
+void WriteSettingsReport();
+
+// The system's text for a Win32 error code into out (TextCapacity
+// characters), without trailing white space.
+void SystemErrorText(int code, wchar_t* out);

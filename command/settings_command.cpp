@@ -1,6 +1,167 @@
+// The clavonet command: checks every option, then applies them all at once,
+// reports the settings and saves them on request.
 #include "command/command.h"
+#include "hotkeys/hotkeys.h"
 #include "plugin/plugin.h"
+#include "plugin/text.h"
+#include "settings/settings.h"
 
-int clavonet(wchar_t* /*arguments*/) {
-    return 0;
+namespace {
+
+enum SaveMode { NoSave, SaveUser, SaveMachine };
+
+// The options of one call; nothing is applied before every argument passed.
+struct PendingOptions {
+    KeyCode hotkey = -1;
+    SoundCode successSound = -1;
+    SoundCode failureSound = -1;
+    wchar_t successFile[TextCapacity] = {};
+    wchar_t failureFile[TextCapacity] = {};
+    bool defaults = false;
+    bool restore = false;
+    bool list = false;
+    SaveMode save = NoSave;
+};
+
+// The value of a /C, /E or /K option: after the two letters and one ':' or '='.
+wchar_t* OptionValue(wchar_t* argument) {
+    wchar_t* value = argument + 2;
+    return (*value == L':' || *value == L'=') ? value + 1 : value;
+}
+
+// Upper-cases the user's argument and reports it quoted after the prefix.
+void ReportArgument(const wchar_t* format, wchar_t* argument) {
+    UpperCaseInPlace(argument);
+    WriteErrorPrefix();
+    Qprintf(ErrorOutput(), format, argument);
+}
+
+void ReportError(const wchar_t* message) {
+    WriteErrorPrefix();
+    Qprintf(ErrorOutput(), L"%s", message);
+}
+
+bool ParseHotkeyOption(wchar_t* argument, PendingOptions& pending) {
+    const KeyCode code = ParseHotkeyName(OptionValue(argument));
+    if (code > 0) {
+        pending.hotkey = code;
+        return true;
+    }
+    ReportArgument(code == KeyInvalid      ? L"Invalid hotkey: \"%s\"\r\n"
+                   : code == KeyNotAllowed ? L"Key not allowed: \"%s\"\r\n"
+                                           : L"Unknown key name: \"%s\"\r\n",
+                   argument);
+    return false;
+}
+
+enum Outcome { Continue, Done, Failed };
+
+// One argument; Done after /? and /??, Failed after its message.
+Outcome ParseArgument(wchar_t* argument, PendingOptions& pending) {
+    if (lstrcmpW(argument, L"/?") == 0 || lstrcmpW(argument, L"/??") == 0) {
+        QPuts(HelpText);
+        if (argument[2] == L'?')
+            Printf(L"\r\n\t\t\t\tClavonet  %u.%u.%u.%u (%s)\r\n", VersionMajor, VersionMinor, VersionBuild,
+                   VersionRevision, PlatformTag);
+        return Done;
+    }
+    if (StartsWithIgnoringCase(argument, L"/C")) {
+        pending.successSound = ParseSoundArgument(OptionValue(argument), pending.successFile);
+        return pending.successSound < 0 ? Failed : Continue;
+    }
+    if (EqualsIgnoringCase(argument, L"/D")) {
+        pending.defaults = true;
+    } else if (StartsWithIgnoringCase(argument, L"/E")) {
+        pending.failureSound = ParseSoundArgument(OptionValue(argument), pending.failureFile);
+        return pending.failureSound < 0 ? Failed : Continue;
+    } else if (StartsWithIgnoringCase(argument, L"/K")) {
+        return ParseHotkeyOption(argument, pending) ? Continue : Failed;
+    } else if (EqualsIgnoringCase(argument, L"/L")) {
+        pending.list = true;
+    } else if (EqualsIgnoringCase(argument, L"/R")) {
+        pending.restore = true;
+    } else if (EqualsIgnoringCase(argument, L"/S")) {
+        pending.save = SaveUser;
+    } else if (EqualsIgnoringCase(argument, L"/S!")) {
+        pending.save = SaveMachine;
+    } else {
+        ReportArgument(argument[0] == L'/' ? L"Unknown option: \"%s\"\r\n" : L"Syntax error: \"%s\"\r\n", argument);
+        return Failed;
+    }
+    return Continue;
+}
+
+void RestoreFromRegistry() {
+    if (LoadSettings(HKEY_CURRENT_USER) == 0)
+        Printf(L"Settings restored from the registry (%s).\r\n", L"HKCU");
+    else if (LoadSettings(HKEY_LOCAL_MACHINE) == 0)
+        Printf(L"Settings restored from the registry (%s).\r\n", L"HKLM");
+    else
+        Printf(L"Settings not found in registry.\r\n");
+}
+
+void ApplyPending(const PendingOptions& pending) {
+    if (pending.hotkey != -1) PluginSettings.hotkey = pending.hotkey;
+    if (pending.successSound != -1) {
+        PluginSettings.successSound = pending.successSound;
+        CopyText(PluginSettings.successFile, TextCapacity, pending.successFile);
+    }
+    if (pending.failureSound != -1) {
+        PluginSettings.failureSound = pending.failureSound;
+        CopyText(PluginSettings.failureFile, TextCapacity, pending.failureFile);
+    }
+}
+
+int Save(SaveMode mode) {
+    const wchar_t* label = mode == SaveMachine ? L"HKLM" : L"HKCU";
+    const int result = SaveSettings(mode == SaveMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER);
+    if (result == 0) {
+        Printf(L"\r\nSettings saved to the registry (%s).\r\n", label);
+        return 0;
+    }
+    wchar_t text[TextCapacity];
+    SystemErrorText(result, text);
+    CrLf();
+    WriteErrorPrefix();
+    Qprintf(ErrorOutput(), L"Error saving settings to the registry (%s) :\r\n", label);
+    Qprintf(ErrorOutput(), L"%s\r\n", text);
+    return 2;
+}
+
+}  // namespace
+
+int clavonet(wchar_t* arguments) {
+    if (!arguments) return 1;
+    TokenizeArguments(arguments);
+
+    PendingOptions pending;
+    for (int k = 0; k < ArgList.argc; ++k) {
+        if (ArgList.arglen[k] == 0) continue;
+        const Outcome outcome = ParseArgument(ArgList.argv[k], pending);
+        if (outcome == Done) return 0;
+        if (outcome == Failed) return 1;
+    }
+
+    if (pending.list) {
+        if (pending.defaults || pending.restore || pending.save != NoSave) {
+            ReportError(L"Can't combine /L with other options\r\n");
+            return 1;
+        }
+        ListHotkeys();
+        return 0;
+    }
+    if (pending.defaults) {
+        if (pending.restore) {
+            ReportError(L"Can't combine /D and /R\r\n");
+            return 1;
+        }
+        SetDefaultSettings();
+        Printf(L"Default plugin settings restored.\r\n");
+    } else if (pending.restore) {
+        RestoreFromRegistry();
+    }
+    ApplyPending(pending);
+
+    WriteSettingsReport();
+    return pending.save == NoSave ? 0 : Save(pending.save);
 }

@@ -1,0 +1,25 @@
+#include "command/command.h"
+#include "hotkeys/hotkeys.h"
+#include "plugin/plugin.h"
+#include "settings/settings.h"
+
+namespace {
+
+// A sound's name; a file sound shows its file, an unnamed code nothing.
+const wchar_t* SoundLabel(SoundCode code, const wchar_t* file) {
+    if (const wchar_t* name = SoundName(code)) return name;
+    return (code == SoundFile && file[0]) ? file : L"";
+}
+
+}  // namespace
+
+void WriteSettingsReport() {
+    wchar_t hotkey[TextCapacity];
+    FormatHotkeyName(PluginSettings.hotkey, hotkey);
+    Printf(L"\r\nClavonet v%u.%u.%u options:\r\n\n", VersionMajor, VersionMinor, VersionBuild);
+    Printf(L"    Clavonet hotkey . . . . . . . /K : %s\r\n", hotkey);
+    Printf(L"    Clavonet success sound  . . . /C : %s\r\n",
+           SoundLabel(PluginSettings.successSound, PluginSettings.successFile));
+    Printf(L"    Clavonet error sound  . . . . /E : %s\r\n",
+           SoundLabel(PluginSettings.failureSound, PluginSettings.failureFile));
+}

@@ -1,0 +1,314 @@
+// The clavonet command end to end through the shipped DLL: every option,
+// every message and result code, byte for byte.
+#include "tests/support/expected_texts.h"
+#include "tests/support/loaded_plugin.h"
+#include "tests/support/registry_store.h"
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+const std::wstring Prefix = L"Clavonet plugin: ";
+
+class CommandTest : public ShippedPluginFixture {
+protected:
+    void SetUp() override {
+        ShippedPluginFixture::SetUp();
+        CleanRegistry();
+        Initialize(L"30");
+    }
+    void TearDown() override {
+        CleanRegistry();
+        ShippedPluginFixture::TearDown();
+    }
+    static void CleanRegistry() {
+        DeleteSettingsKey(HKEY_CURRENT_USER);
+        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+    }
+    // The report the command prints with no arguments.
+    static std::wstring ReportNow() {
+        ClearOutput();
+        Command(L"");
+        const std::wstring report = Out();
+        ClearOutput();
+        return report;
+    }
+};
+
+struct CommandCase {
+    std::wstring arguments;
+    int result;
+    std::wstring out;
+    std::wstring err;
+    std::wstring reportAfter;  // what a following bare clavonet reports
+};
+
+int RunCommand(const std::wstring& arguments) {
+    std::wstring text = arguments;
+    return Shipped().clavonet(text.data());
+}
+
+void RunCases(const CommandCase* begin, const CommandCase* end, const std::function<void()>& before = {}) {
+    for (const CommandCase* c = begin; c != end; ++c) {
+        DeleteSettingsKey(HKEY_CURRENT_USER);
+        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+        StandinResetVariables();
+        StandinSetVariable(L"noloadmsg", L"1");
+        Shipped().InitializePlugin();
+        if (before) before();
+        StandinClearCapturedOutput();
+        const std::string what = Visible(c->arguments);
+        EXPECT_EQ(c->result, RunCommand(c->arguments)) << what;
+        EXPECT_TEXT_EQ(c->out, StandinCapturedOutput(1)) << what;
+        EXPECT_TEXT_EQ(c->err, StandinCapturedOutput(2)) << what;
+        StandinClearCapturedOutput();
+        RunCommand(L"");
+        EXPECT_TEXT_EQ(c->reportAfter, StandinCapturedOutput(1)) << what << " (the report after)";
+    }
+}
+
+TEST_F(CommandTest, OptionsChangeTheSettingsAndReportThem) {
+    const std::wstring f5 = ExpectedReport(L"F5", L"Success", L"Error");
+    const CommandCase cases[] = {
+        {L"", 0, DefaultReport, L"", DefaultReport},
+        {L"   ", 0, DefaultReport, L"", DefaultReport},
+        {L"/K:F5", 0, f5, L"", f5},
+        {L"/k=ctrl-alt-shift-f1", 0, ExpectedReport(L"Ctrl-Alt-Shift-F1", L"Success", L"Error"), L"",
+         ExpectedReport(L"Ctrl-Alt-Shift-F1", L"Success", L"Error")},
+        {L"/Kcontrol-pageup", 0, ExpectedReport(L"Ctrl-PgUp", L"Success", L"Error"), L"",
+         ExpectedReport(L"Ctrl-PgUp", L"Success", L"Error")},
+        {L"/c=none", 0, ExpectedReport(L"Alt-C", L"None", L"Error"), L"", ExpectedReport(L"Alt-C", L"None", L"Error")},
+        {L"/C:none /c=success", 0, DefaultReport, L"", DefaultReport},
+        {L"/C:none /C:SUCCESS", 0, DefaultReport, L"", DefaultReport},
+        {L"/C:none /Csuccess", 0, DefaultReport, L"", DefaultReport},
+        {L"/E:!", 0, ExpectedReport(L"Alt-C", L"Success", L"Exclamation"), L"",
+         ExpectedReport(L"Alt-C", L"Success", L"Exclamation")},
+        {L"/E:ok /C:*", 0, ExpectedReport(L"Alt-C", L"Asterisk", L"Default"), L"",
+         ExpectedReport(L"Alt-C", L"Asterisk", L"Default")},
+        {L"/K:F5 /K:F6 /E:hand /E:honk", 0, ExpectedReport(L"F6", L"Success", L"Error"), L"",
+         ExpectedReport(L"F6", L"Success", L"Error")},
+        {L"/K:F5/C:none/E:none", 0, ExpectedReport(L"F5", L"None", L"None"), L"", ExpectedReport(L"F5", L"None", L"None")},
+        {L"\" \" /K:F5", 0, f5, L"", f5},
+        {L"/D /K:F5", 0, L"Default plugin settings restored.\r\n" + f5, L"", f5},
+        {L"/d", 0, L"Default plugin settings restored.\r\n" + DefaultReport, L"", DefaultReport},
+    };
+    RunCases(std::begin(cases), std::end(cases));
+}
+
+TEST_F(CommandTest, ErrorsStopAtTheFirstBadArgumentAndChangeNothing) {
+    const CommandCase cases[] = {
+        {L"/K", 1, L"", Prefix + L"Unknown key name: \"/K\"\r\n", DefaultReport},
+        {L"/K:F5 /k:win-c", 1, L"", Prefix + L"Unknown key name: \"/K:WIN-C\"\r\n", DefaultReport},
+        {L"/K:Ctrl-C", 1, L"", Prefix + L"Invalid hotkey: \"/K:CTRL-C\"\r\n", DefaultReport},
+        {L"/k:alt-pageup", 1, L"", Prefix + L"Invalid hotkey: \"/K:ALT-PAGEUP\"\r\n", DefaultReport},
+        {L"/k=a", 1, L"", Prefix + L"Key not allowed: \"/K=A\"\r\n", DefaultReport},
+        {L"/x", 1, L"", Prefix + L"Unknown option: \"/X\"\r\n", DefaultReport},
+        {L"/K:F5 foo", 1, L"", Prefix + L"Syntax error: \"FOO\"\r\n", DefaultReport},
+        {L"/dr", 1, L"", Prefix + L"Unknown option: \"/DR\"\r\n", DefaultReport},
+        {L"/C:beep", 1, L"", Prefix + L"Unknown sound: \"BEEP\"\r\n", DefaultReport},
+        {L"/K:F5 /E:", 1, L"", Prefix + L"Missing sound name or filename\r\n", DefaultReport},
+        {L"/C:*.wav", 1, L"", Prefix + L"Wildcards not allowed: \"*.WAV\"\r\n", DefaultReport},
+        {L"/L /S", 1, L"", Prefix + L"Can't combine /L with other options\r\n", DefaultReport},
+        {L"/D /L", 1, L"", Prefix + L"Can't combine /L with other options\r\n", DefaultReport},
+        {L"/L /R", 1, L"", Prefix + L"Can't combine /L with other options\r\n", DefaultReport},
+        {L"/D /R /K:F5", 1, L"", Prefix + L"Can't combine /D and /R\r\n", DefaultReport},
+        {L"/K:%s%n%d", 1, L"", Prefix + L"Unknown key name: \"/K:%S%N%D\"\r\n", DefaultReport},
+        {L"%s%n%d%%", 1, L"", Prefix + L"Syntax error: \"%S%N%D%%\"\r\n", DefaultReport},
+        {L"/%s", 1, L"", Prefix + L"Unknown option: \"/%S\"\r\n", DefaultReport},
+        {L"/C:%s%n.wav", 1, L"", L"", DefaultReport},  // err filled in below
+    };
+    RunCases(std::begin(cases), std::end(cases) - 1);
+
+    // A file name with conversions in it is quoted as the host resolved it.
+    wchar_t full[MAX_PATH];
+    GetFullPathNameW(L"%s%n.wav", MAX_PATH, full, nullptr);
+    const CommandCase file = {L"/C:%s%n.wav", 1, L"", Prefix + L"File not found: \"" + full + L"\"\r\n", DefaultReport};
+    RunCases(&file, &file + 1);
+}
+
+TEST_F(CommandTest, HelpEndsProcessingAtOnce) {
+    const std::wstring version = L"\r\n\t\t\t\tClavonet  1.0.5.3 (x64)\r\n";
+    const CommandCase cases[] = {
+        {L"/?", 0, ExpectedHelp, L"", DefaultReport},
+        {L"/??", 0, ExpectedHelp + version, L"", DefaultReport},
+        {L"/K:F5 /? /K:nonsense", 0, ExpectedHelp, L"", DefaultReport},
+        {L"/D /K:F5 /??", 0, ExpectedHelp + version, L"", DefaultReport},
+        {L"/x /?", 1, L"", Prefix + L"Unknown option: \"/X\"\r\n", DefaultReport},
+        {L"/K:F5/?", 0, ExpectedHelp, L"", DefaultReport},
+    };
+    RunCases(std::begin(cases), std::end(cases));
+}
+
+std::wstring ReadSourceFile(const char* relative) {
+    std::ifstream in(std::string(CLAVONET_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const int size = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
+    std::wstring crlf;
+    for (const wchar_t c : text) {
+        if (c == L'\n') crlf += L'\r';
+        crlf += c;
+    }
+    return crlf;
+}
+
+TEST_F(CommandTest, ListShowsEveryHotkeyAndDiscardsTheOtherValues) {
+    const std::wstring current = ReadSourceFile("tests/data/hotkeys-current.txt");
+    ASSERT_FALSE(current.empty());
+    const CommandCase cases[] = {
+        {L"/L", 0, current, L"", DefaultReport},
+        {L"/K:F5 /l /C:none", 0, current, L"", DefaultReport},
+    };
+    RunCases(std::begin(cases), std::end(cases));
+
+    const std::wstring legacy = ReadSourceFile("tests/data/hotkeys-legacy.txt");
+    ASSERT_FALSE(legacy.empty());
+    StandinSetVariable(L"_4ver", L"23");
+    Shipped().InitializePlugin();
+    StandinClearCapturedOutput();
+    EXPECT_EQ(0, Command(L"/L"));
+    EXPECT_TEXT_EQ(legacy, Out());
+}
+
+TEST_F(CommandTest, RestoreTakesTheUsersSettingsThenTheMachinesThenNothing) {
+    const std::wstring f6 = ExpectedReport(L"F6", L"None", L"Hand");
+    const std::wstring f7 = ExpectedReport(L"F7", L"None", L"Exclamation");
+    const CommandCase user = {L"/R /C:NONE", 0, L"Settings restored from the registry (HKCU).\r\n" + f6, L"", f6};
+    RunCases(&user, &user + 1, [] {
+        WriteSettingsValues(HKEY_CURRENT_USER, 0x10040, 16, 12);
+        WriteSettingsValues(HKEY_LOCAL_MACHINE, 0x10041, 17, 16);
+    });
+    const CommandCase machine = {L"/r/c:none", 0, L"Settings restored from the registry (HKLM).\r\n" + f7, L"", f7};
+    RunCases(&machine, &machine + 1, [] {
+        WriteSettingsValues(HKEY_CURRENT_USER, 0x10040, 31, 12);
+        WriteSettingsValues(HKEY_LOCAL_MACHINE, 0x10041, 17, 16);
+    });
+    const std::wstring f5 = ExpectedReport(L"F5", L"Success", L"Error");
+    const CommandCase neither = {L"/K:F5 /R", 0, L"Settings not found in registry.\r\n" + f5, L"", f5};
+    RunCases(&neither, &neither + 1);
+}
+
+TEST_F(CommandTest, SaveWritesToTheLastNamedRoot) {
+    const std::wstring f5 = ExpectedReport(L"F5", L"None", L"Error");
+    const struct {
+        const wchar_t* arguments;
+        HKEY root;
+        const wchar_t* label;
+    } cases[] = {
+        {L"/K:F5 /C:none /S", HKEY_CURRENT_USER, L"HKCU"},
+        {L"/S! /K:F5 /C:none /S", HKEY_CURRENT_USER, L"HKCU"},
+        {L"/s /K:F5 /C:none /s!", HKEY_LOCAL_MACHINE, L"HKLM"},
+    };
+    for (const auto& c : cases) {
+        CleanRegistry();
+        Initialize(L"30");
+        EXPECT_EQ(0, Command(c.arguments)) << Visible(c.arguments);
+        EXPECT_TEXT_EQ(f5 + L"\r\nSettings saved to the registry (" + c.label + L").\r\n", Out());
+        EXPECT_TEXT_EQ(L"", Err());
+        const HKEY other = c.root == HKEY_CURRENT_USER ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+        EXPECT_EQ(0x1003F, ReadValue(c.root, L"Copy hotkey").number());
+        EXPECT_EQ(0, ReadValue(c.root, L"Copy success sound").number());
+        EXPECT_FALSE(ReadValue(other, L"Copy hotkey").present);
+
+        // What was saved comes back after a restart.
+        Initialize(L"30");
+        EXPECT_TEXT_EQ(f5, ReportNow());
+    }
+}
+
+LSTATUS WINAPI RefuseToCreate(HKEY, LPCWSTR, DWORD, LPWSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY, LPDWORD) {
+    return ERROR_ACCESS_DENIED;
+}
+
+decltype(&RegSetValueExW) RealSetValue = nullptr;
+LSTATUS WINAPI RefuseTheHotkey(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
+    if (lstrcmpW(name, L"Copy hotkey") == 0) return ERROR_WRITE_FAULT;
+    return RealSetValue(key, name, reserved, type, data, size);
+}
+
+std::wstring SystemText(DWORD code) {
+    wchar_t text[1024] = {};
+    FormatMessageW(0x12FF, nullptr, code, 0, text, 1024, nullptr);
+    std::wstring out = text;
+    while (!out.empty() && (out.back() == L' ' || out.back() == L'\r' || out.back() == L'\n')) out.pop_back();
+    return out;
+}
+
+TEST_F(CommandTest, AFailedSaveReportsTheSystemErrorAndKeepsTheNewValues) {
+    const std::wstring f5 = ExpectedReport(L"F5", L"Success", L"Error");
+    {
+        const ImportHook hook(Shipped().module, "advapi32.dll", "RegCreateKeyExW", reinterpret_cast<void*>(&RefuseToCreate));
+        ASSERT_NE(nullptr, hook.original());
+        EXPECT_EQ(2, Command(L"/K:F5 /S!"));
+    }
+    EXPECT_TEXT_EQ(f5 + L"\r\n", Out());
+    const std::wstring denied = SystemText(ERROR_ACCESS_DENIED);
+    ASSERT_FALSE(denied.empty());
+    EXPECT_TEXT_EQ(Prefix + L"Error saving settings to the registry (HKLM) :\r\n" + denied + L"\r\n", Err());
+    EXPECT_TEXT_EQ(f5 + L"\r\n" + Prefix + L"Error saving settings to the registry (HKLM) :\r\n" + denied + L"\r\n",
+                   Both());
+    EXPECT_TEXT_EQ(f5, ReportNow());
+
+    ClearOutput();
+    {
+        const ImportHook hook(Shipped().module, "advapi32.dll", "RegSetValueExW", reinterpret_cast<void*>(&RefuseTheHotkey));
+        RealSetValue = hook.original_as<decltype(RealSetValue)>();
+        ASSERT_NE(nullptr, RealSetValue);
+        SetVariable(L"_batch", L"1");
+        SetVariable(L"_batchname", L"C:\\save.btm");
+        SetVariable(L"_batchline", L"4");
+        EXPECT_EQ(2, Command(L"/C:none /S"));
+    }
+    const std::wstring saved = ExpectedReport(L"F5", L"None", L"Error");
+    EXPECT_TEXT_EQ(saved + L"\r\n", Out());
+    EXPECT_TEXT_EQ(Prefix + L"C:\\save.btm [4]  Error saving settings to the registry (HKCU) :\r\n" +
+                       SystemText(ERROR_WRITE_FAULT) + L"\r\n",
+                   Err());
+    EXPECT_EQ(0, ReadValue(HKEY_CURRENT_USER, L"Copy success sound").number()) << "the other values are written";
+    EXPECT_FALSE(ReadValue(HKEY_CURRENT_USER, L"Copy hotkey").present);
+}
+
+TEST_F(CommandTest, AFileSoundShowsItsTrueNameInTheReport) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"clavonet-command-ding.wav";
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    CloseHandle(file);
+    wchar_t full[MAX_PATH];
+    GetLongPathNameW(path.c_str(), full, MAX_PATH);
+
+    EXPECT_EQ(0, Command(L"/C:\"" + path + L"\" /E:none /S"));
+    const std::wstring report = ExpectedReport(L"Alt-C", full, L"None");
+    EXPECT_TEXT_EQ(report + L"\r\nSettings saved to the registry (HKCU).\r\n", Out());
+    EXPECT_TEXT_EQ(full, ReadValue(HKEY_CURRENT_USER, L"Copy success filename").text().c_str());
+
+    // The name is kept beside code 30 and replaced when the sound changes.
+    EXPECT_TEXT_EQ(report, ReportNow());
+    EXPECT_EQ(0, Command(L"/C:success /S"));
+    EXPECT_FALSE(ReadValue(HKEY_CURRENT_USER, L"Copy success filename").present);
+    DeleteFileW(path.c_str());
+}
+
+TEST_F(CommandTest, AnOverflowingArgumentTextIsReportedAndNoOptionApplies) {
+    const std::wstring text = L"/K:F5 " + std::wstring(8192, L'x');
+    EXPECT_EQ(0, Command(text));
+    EXPECT_TEXT_EQ(Prefix + L"Buffer overflow: b = 8191, MAX_ARG_LEN = 8192 \r\n", Err());
+    EXPECT_TEXT_EQ(DefaultReport, Out());
+}
+
+TEST_F(CommandTest, ANullArgumentTextIsAUsageErrorWithoutOutput) {
+    EXPECT_EQ(1, Shipped().clavonet(nullptr));
+    EXPECT_TEXT_EQ(L"", Both());
+}
+
+TEST_F(CommandTest, SoundCodesWithoutANameShowNothing) {
+    WriteSettingsValues(HKEY_CURRENT_USER, 0x1002E, 5, 28);
+    Initialize(L"30");
+    EXPECT_TEXT_EQ(ExpectedReport(L"Alt-C", L"", L""), ReportNow());
+}
+
+}  // namespace

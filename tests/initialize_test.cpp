@@ -1,0 +1,103 @@
+// Start-up of the shipped plug-in: the "loaded" line, and which saved
+// settings win.
+#include "tests/support/loaded_plugin.h"
+#include "tests/support/registry_store.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+class InitializeTest : public HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        ASSERT_NE(nullptr, Shipped().module);
+        DeleteSettingsKey(HKEY_CURRENT_USER);
+        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+    }
+    void TearDown() override {
+        DeleteSettingsKey(HKEY_CURRENT_USER);
+        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+        HostFixture::TearDown();
+    }
+};
+
+std::wstring Loaded(const std::wstring& hotkey) {
+    return L"Clavonet v1.0.5 loaded.  Clavonet hotkey: " + hotkey + L".\r\n";
+}
+
+TEST_F(InitializeTest, AnnouncesTheHotkeyThatWins) {
+    struct Case {
+        const char* what;
+        const wchar_t* version;
+        std::function<void()> store;
+        std::wstring out;
+    };
+    const Case cases[] = {
+        {"nothing saved", L"30", [] {}, Loaded(L"Alt-C")},
+        {"nothing saved, legacy host", L"12", [] {}, Loaded(L"Alt-C")},
+        {"saved hotkey 0", L"30", [] { WriteSettingsValues(HKEY_CURRENT_USER, 0, 1, 29); }, Loaded(L"None")},
+        {"user settings win", L"30",
+         [] {
+             WriteSettingsValues(HKEY_CURRENT_USER, 0x1003F, 1, 29);
+             WriteSettingsValues(HKEY_LOCAL_MACHINE, 0x10040, 1, 29);
+         },
+         Loaded(L"F5")},
+        {"machine settings when the user's are invalid", L"30",
+         [] {
+             WriteSettingsValues(HKEY_CURRENT_USER, 0x1003F, 31, 29);
+             WriteSettingsValues(HKEY_LOCAL_MACHINE, 0x10040, 1, 29);
+         },
+         Loaded(L"F6")},
+        {"machine settings alone", L"30", [] { WriteSettingsValues(HKEY_LOCAL_MACHINE, 0x10041, 1, 29); },
+         Loaded(L"F7")},
+        {"an incomplete user set and nothing else: defaults", L"30",
+         [] {
+             WriteSettingsValues(HKEY_CURRENT_USER, 0x1003F, 1, 29);
+             DeleteValue(HKEY_CURRENT_USER, L"Copy failure sound");
+         },
+         Loaded(L"Alt-C")},
+        {"a current-only hotkey under a legacy host", L"23",
+         [] { WriteSettingsValues(HKEY_CURRENT_USER, 0x7005E, 1, 29); }, Loaded(L"Alt-C")},
+        {"a current-only hotkey under a current host", L"24",
+         [] { WriteSettingsValues(HKEY_CURRENT_USER, 0x7005E, 1, 29); }, Loaded(L"Ctrl-Alt-Shift-F1")},
+        {"a legacy name for the same code", L"23", [] { WriteSettingsValues(HKEY_CURRENT_USER, 0x7F, 1, 29); },
+         Loaded(L"Ctrl-BkSp")},
+    };
+    for (const Case& c : cases) {
+        DeleteSettingsKey(HKEY_CURRENT_USER);
+        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+        c.store();
+        SetVariable(L"_4ver", c.version);
+        ClearOutput();
+        EXPECT_EQ(0, Shipped().InitializePlugin()) << c.what;
+        EXPECT_TEXT_EQ(c.out, Out()) << c.what;
+        EXPECT_TEXT_EQ(L"", Err()) << c.what;
+    }
+}
+
+TEST_F(InitializeTest, QuietWhenTransientPipedOrAskedTo) {
+    const struct {
+        const wchar_t* name;
+        const wchar_t* value;
+    } quiet[] = {{L"noloadmsg", L"1"}, {L"noloadmsg", L"anything"}, {L"_transient", L"1"}, {L"_pipe", L"1"}};
+    WriteSettingsValues(HKEY_CURRENT_USER, 0x1003F, 1, 29);
+    for (const auto& q : quiet) {
+        StandinResetVariables();
+        SetVariable(q.name, q.value);
+        ClearOutput();
+        EXPECT_EQ(0, Shipped().InitializePlugin());
+        EXPECT_TEXT_EQ(L"", Both()) << Visible(q.name);
+
+        // The settings were loaded all the same: F5 is the hotkey now.
+        wchar_t line[] = L"dir";
+        KeyEventRecord record{};
+        record.keyCode = 0x1003F;
+        record.commandLine = line;
+        Shipped().key(&record);
+        EXPECT_EQ(0, record.keyCode) << Visible(q.name);
+    }
+}
+
+}  // namespace

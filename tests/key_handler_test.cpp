@@ -1,0 +1,294 @@
+// The shipped key handler: which keystrokes it takes, what reaches the
+// clipboard, which sound plays, and that memory is neither leaked nor freed
+// twice on any failure path.
+#include "hotkeys/hotkeys.h"
+#include "sounds/sounds.h"
+#include "tests/support/loaded_plugin.h"
+#include "tests/support/registry_store.h"
+#include "tests/support/watched_calls.h"
+
+#include <mmsystem.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr KeyCode AltC = 0x1002E;
+constexpr DWORD ResourceAsync = SND_RESOURCE | SND_ASYNC;
+constexpr DWORD AliasAsync = SND_ALIAS_ID | SND_ASYNC;
+const auto HandAlias = reinterpret_cast<const wchar_t*>(static_cast<ULONG_PTR>(SND_ALIAS_SYSTEMHAND));
+
+// What the clipboard holds as text; nullopt when it holds no text.
+std::optional<std::wstring> ClipboardText() {
+    if (!OpenClipboard(nullptr)) return std::wstring(L"(busy)");
+    std::optional<std::wstring> text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = locked;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void PutOnClipboard(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+// A keystroke as the host would report it.
+struct Keystroke {
+    KeyCode code;
+    const wchar_t* name;  // null: no name buffer at all
+    std::wstring line;
+};
+
+struct Reported {
+    KeyCode code;
+    std::wstring name;
+};
+
+class KeyHandlerTest : public ShippedPluginFixture {
+protected:
+    void SetUp() override {
+        ShippedPluginFixture::SetUp();
+        ASSERT_NE(nullptr, Shipped().module);
+        DeleteSettingsKey(HKEY_CURRENT_USER);
+        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+        watched_.emplace(Shipped().module);
+    }
+    void TearDown() override {
+        watched_.reset();
+        DeleteSettingsKey(HKEY_CURRENT_USER);
+        ShippedPluginFixture::TearDown();
+    }
+
+    // Starts the plug-in with these settings saved, then forgets the calls
+    // start-up made.
+    void Start(const wchar_t* version, KeyCode hotkey, SoundCode success = 1, SoundCode failure = 12) {
+        WriteSettingsValues(HKEY_CURRENT_USER, hotkey, success, failure);
+        Initialize(version);
+        watched_->reset();
+    }
+
+    Reported Press(const Keystroke& keystroke, int held = 0) {
+        watched_->hold(held);
+        std::vector<wchar_t> line(keystroke.line.begin(), keystroke.line.end());
+        line.push_back(0);
+        std::vector<wchar_t> name(64, 0);
+        if (keystroke.name) lstrcpynW(name.data(), keystroke.name, 64);
+        KeyEventRecord record{};
+        record.keyCode = keystroke.code;
+        record.commandLine = line.data();
+        record.keyName = keystroke.name ? name.data() : nullptr;
+        EXPECT_EQ(0, Shipped().key(&record));
+        watched_->hold(0);
+        EXPECT_TEXT_EQ(keystroke.line, line.data()) << "the command line must stay as it was";
+        return {record.keyCode, keystroke.name ? std::wstring(name.data()) : L"(null)"};
+    }
+
+    CallCounts& calls() { return watched_->counts(); }
+    Faults& faults() { return watched_->faults(); }
+
+private:
+    std::optional<WatchedCalls> watched_;
+};
+
+TEST_F(KeyHandlerTest, TakesExactlyTheHotkey) {
+    struct Case {
+        const char* what;
+        const wchar_t* version;
+        KeyCode hotkey;
+        Keystroke key;
+        int held;
+        bool taken;
+        const wchar_t* nameAfter;  // null: "(null)", no name buffer
+    };
+    const Case cases[] = {
+        {"Alt-C with Alt held", L"30", AltC, {AltC, L"", L"dir"}, HoldAlt, true, L""},
+        {"Alt-C with Ctrl also held becomes Ctrl-Alt-C", L"30", AltC, {AltC, L"", L"dir"}, HoldAlt | HoldCtrl, false, L""},
+        {"Shift-F1 with Ctrl and Shift is Ctrl-Shift-F1", L"30", 0x30054, {0x10054, L"", L"dir"}, HoldCtrl | HoldShift, true, L""},
+        {"Ctrl-F1 with all three is Ctrl-Alt-Shift-F1", L"30", 0x7005E, {0x1005E, L"", L"dir"}, HoldCtrl | HoldShift | HoldAlt, true, L""},
+        {"legacy: all three add nothing", L"23", 0x1005E, {0x1005E, nullptr, L"dir"}, HoldCtrl | HoldShift | HoldAlt, true, nullptr},
+        {"legacy: all three never make a current code", L"23", 0x7005E, {0x1005E, nullptr, L"dir"}, HoldCtrl | HoldShift | HoldAlt, false, nullptr},
+        {"Shift and Alt add nothing", L"30", AltC, {AltC, L"", L"dir"}, HoldShift | HoldAlt, true, L""},
+        {"Ctrl and Alt add 0x40000", L"30", 0x5002E, {AltC, L"", L"dir"}, HoldCtrl | HoldAlt, true, L""},
+        {"another key", L"30", AltC, {0x1003F, L"", L"dir"}, 0, false, L""},
+        {"by name alone", L"30", AltC, {0, L"Alt-C", L"dir"}, 0, true, L""},
+        {"by name, any case", L"30", AltC, {0, L"alt-c", L"dir"}, 0, true, L""},
+        {"by name with modifiers held", L"30", 0x5002E, {0, L"Alt-C", L"dir"}, HoldCtrl | HoldAlt, true, L""},
+        {"a name that does not parse", L"30", AltC, {0, L"Alt-Q-Z", L"dir"}, 0, false, L"Alt-Q-Z"},
+        {"a name for a table mark", L"30", AltC, {0, L"Ctrl-C", L"dir"}, 0, false, L"Ctrl-C"},
+        {"code 0 without a name", L"30", AltC, {0, nullptr, L"dir"}, 0, false, nullptr},
+        {"legacy: code 0 is ignored even with a name", L"23", AltC, {0, L"Alt-C", L"dir"}, HoldAlt, false, L"Alt-C"},
+        {"a code from the host wins over the name", L"30", AltC, {0x1003F, L"Alt-C", L"dir"}, 0, false, L"Alt-C"},
+        {"taken by code: the name is emptied", L"30", AltC, {AltC, L"Alt-C", L"dir"}, 0, true, L""},
+        {"legacy, taken by code: the name is left", L"23", AltC, {AltC, L"Alt-C", L"dir"}, 0, true, L"Alt-C"},
+        {"hotkey None takes nothing", L"30", 0, {AltC, L"", L"dir"}, HoldAlt, false, L""},
+        {"hotkey None and a name", L"30", 0, {0, L"Alt-C", L"dir"}, 0, false, L"Alt-C"},
+    };
+    for (const Case& c : cases) {
+        Start(c.version, c.hotkey);
+        PutOnClipboard(L"before");
+        const Reported after = Press(c.key, c.held);
+        EXPECT_EQ(c.taken ? 0 : c.key.code, after.code) << c.what;
+        EXPECT_TEXT_EQ(c.nameAfter ? c.nameAfter : L"(null)", after.name) << c.what;
+        EXPECT_EQ(c.taken ? std::optional<std::wstring>(L"dir") : std::optional<std::wstring>(L"before"), ClipboardText())
+            << c.what;
+        EXPECT_EQ(c.taken ? 1u : 0u, calls().sounds.size()) << c.what;
+    }
+}
+
+TEST_F(KeyHandlerTest, CopiesTheWholeLineExactly) {
+    Start(L"30", AltC);
+    const std::wstring lines[] = {
+        L"x",
+        L"copy \"C:\\Program Files\\Ünïcødé ✓\\日本語.txt\" d:\\ /v",
+        std::wstring(L"tab\there, a surrogate pair \xD83D\xDE00 and a dot at the end."),
+        std::wstring(8000, L'é'),
+    };
+    for (const std::wstring& line : lines) {
+        calls() = CallCounts{};
+        PutOnClipboard(L"before");
+        const Reported after = Press({AltC, L"", line}, HoldAlt);
+        EXPECT_EQ(0, after.code);
+        EXPECT_EQ(std::optional<std::wstring>(line), ClipboardText()) << Visible(line.substr(0, 60));
+        EXPECT_EQ(static_cast<UINT>(GMEM_MOVEABLE | GMEM_ZEROINIT), calls().allocFlags);
+        EXPECT_EQ((line.size() + 1) * sizeof(wchar_t), calls().allocBytes);
+        EXPECT_TRUE(calls().freed.empty()) << "the clipboard owns the memory after a hand-over";
+        EXPECT_EQ(1, calls().closeClipboard);
+        ASSERT_EQ(1u, calls().sounds.size());
+        EXPECT_EQ(MAKEINTRESOURCEW(101), calls().sounds[0].sound);
+        EXPECT_EQ(Shipped().module, calls().sounds[0].module);
+        EXPECT_EQ(ResourceAsync, calls().sounds[0].flags);
+    }
+}
+
+TEST_F(KeyHandlerTest, AnEmptyLineIsTakenButNothingIsCopied) {
+    Start(L"30", AltC);
+    PutOnClipboard(L"before");
+    const int honks = StandinHonkCount();
+    const Reported after = Press({AltC, L"Alt-C", L""}, HoldAlt);
+    EXPECT_EQ(0, after.code);
+    EXPECT_TEXT_EQ(L"", after.name);
+    EXPECT_EQ(std::optional<std::wstring>(L"before"), ClipboardText());
+    EXPECT_EQ(0, calls().globalAlloc);
+    EXPECT_EQ(0, calls().openClipboard);
+    EXPECT_TRUE(calls().sounds.empty());
+    EXPECT_EQ(honks, StandinHonkCount());
+}
+
+TEST_F(KeyHandlerTest, EveryFailedStepFreesTheMemoryOnceAndPlaysTheFailureSound) {
+    struct Case {
+        const char* what;
+        Faults faults;
+        int opens, empties, sets, closes;
+        bool freed;             // the block was freed (exactly once)
+        bool clipboardEmptied;  // else it keeps its former text
+    };
+    const Case cases[] = {
+        {"GlobalAlloc fails", {.globalAlloc = true}, 0, 0, 0, 0, false, false},
+        {"GlobalLock fails", {.globalLock = true}, 0, 0, 0, 0, true, false},
+        {"OpenClipboard fails", {.openClipboard = true}, 1, 0, 0, 0, true, false},
+        {"EmptyClipboard fails", {.emptyClipboard = true}, 1, 1, 0, 1, true, false},
+        {"SetClipboardData fails", {.setClipboardData = true}, 1, 1, 1, 1, true, true},
+    };
+    Start(L"30", AltC, 1, 12);
+    for (const Case& c : cases) {
+        PutOnClipboard(L"before");
+        calls() = CallCounts{};
+        faults() = c.faults;
+        Press({AltC, L"", L"dir"}, HoldAlt);
+        faults() = Faults{};
+        EXPECT_EQ(1, calls().globalAlloc) << c.what;
+        EXPECT_EQ(c.opens, calls().openClipboard) << c.what;
+        EXPECT_EQ(c.empties, calls().emptyClipboard) << c.what;
+        EXPECT_EQ(c.sets, calls().setClipboardData) << c.what;
+        EXPECT_EQ(c.closes, calls().closeClipboard) << c.what;
+        if (c.freed) {
+            ASSERT_EQ(1u, calls().allocated.size()) << c.what;
+            EXPECT_EQ(calls().allocated, calls().freed) << c.what;
+        } else {
+            EXPECT_TRUE(calls().freed.empty()) << c.what;
+        }
+        EXPECT_EQ(c.clipboardEmptied ? std::nullopt : std::optional<std::wstring>(L"before"), ClipboardText()) << c.what;
+        ASSERT_EQ(1u, calls().sounds.size()) << c.what;
+        EXPECT_EQ(HandAlias, calls().sounds[0].sound) << c.what;
+        EXPECT_EQ(nullptr, calls().sounds[0].module) << c.what;
+        EXPECT_EQ(AliasAsync, calls().sounds[0].flags) << c.what;
+    }
+}
+
+TEST_F(KeyHandlerTest, TheHostsBeepIsTheDefaultFailureSound) {
+    Start(L"30", AltC, 1, 29);
+    faults().openClipboard = true;
+    const int honks = StandinHonkCount();
+    Press({AltC, L"", L"dir"}, HoldAlt);
+    EXPECT_EQ(honks + 1, StandinHonkCount());
+    EXPECT_TRUE(calls().sounds.empty());
+}
+
+TEST_F(KeyHandlerTest, AnotherProgramHoldingTheClipboardMakesTheCopyFail) {
+    Start(L"30", AltC, 1, 12);
+    PutOnClipboard(L"before");
+
+    const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, L"ClavonetTestClipboardReady");
+    const HANDLE release = CreateEventW(nullptr, TRUE, FALSE, L"ClavonetTestClipboardRelease");
+    std::wstring command = L"\"" + ProgramFolder() + L"clipboard_holder.exe\" ClavonetTestClipboardReady ClavonetTestClipboardRelease";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready, 20000)) << "the holder did not open the clipboard";
+
+    const Reported after = Press({AltC, L"", L"dir"}, HoldAlt);
+    EXPECT_EQ(0, after.code) << "the keystroke stays consumed";
+    EXPECT_EQ(1, calls().openClipboard);
+    EXPECT_EQ(0, calls().closeClipboard);
+    EXPECT_EQ(calls().allocated, calls().freed);
+    ASSERT_EQ(1u, calls().sounds.size());
+    EXPECT_EQ(HandAlias, calls().sounds[0].sound);
+
+    SetEvent(release);
+    WaitForSingleObject(process.hProcess, 20000);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    CloseHandle(ready);
+    CloseHandle(release);
+    EXPECT_EQ(std::optional<std::wstring>(L"before"), ClipboardText());
+}
+
+TEST_F(KeyHandlerTest, AKeystrokeThatIsNotTheHotkeyCostsThreeQueriesAndNothingElse) {
+    struct Case {
+        const char* what;
+        const wchar_t* version;
+        Keystroke key;
+        int queries;
+    };
+    const Case cases[] = {
+        {"by code", L"30", {0x1003F, L"", L"dir"}, 3},
+        {"by code, legacy", L"23", {0x1003F, nullptr, L"dir"}, 3},
+        {"by name", L"30", {0, L"F5", L"dir"}, 3},
+        {"a name that does not parse", L"30", {0, L"NoSuchKey", L"dir"}, 0},
+        {"code 0, legacy", L"23", {0, L"F5", L"dir"}, 0},
+    };
+    for (const Case& c : cases) {
+        Start(c.version, AltC);
+        Press(c.key, HoldCtrl);
+        EXPECT_EQ(c.queries, calls().keyState) << c.what;
+        EXPECT_EQ(0, calls().globalAlloc + calls().globalLock + calls().globalFree) << c.what;
+        EXPECT_EQ(0, calls().openClipboard + calls().closeClipboard) << c.what;
+        EXPECT_EQ(0, calls().registry) << c.what;
+        EXPECT_TRUE(calls().sounds.empty()) << c.what;
+    }
+}
+
+}  // namespace

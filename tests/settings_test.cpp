@@ -1,0 +1,299 @@
+// The settings record and its registry copy: what is loaded, what is
+// rejected as a whole, what is written and how write failures are reported.
+#include "settings/settings.h"
+#include "plugin/plugin.h"
+#include "tests/support/loaded_plugin.h"
+#include "tests/support/registry_store.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+struct Snapshot {
+    KeyCode hotkey;
+    SoundCode success;
+    SoundCode failure;
+    std::wstring successFile;
+    std::wstring failureFile;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Current() {
+    return {PluginSettings.hotkey, PluginSettings.successSound, PluginSettings.failureSound,
+            PluginSettings.successFile, PluginSettings.failureFile};
+}
+
+void Apply(const Snapshot& s) {
+    PluginSettings.hotkey = s.hotkey;
+    PluginSettings.successSound = s.success;
+    PluginSettings.failureSound = s.failure;
+    lstrcpynW(PluginSettings.successFile, s.successFile.c_str(), TextCapacity);
+    lstrcpynW(PluginSettings.failureFile, s.failureFile.c_str(), TextCapacity);
+}
+
+std::string Describe(const Snapshot& s) {
+    return "hotkey " + std::to_string(s.hotkey) + ", success " + std::to_string(s.success) + " \"" +
+           Visible(s.successFile) + "\", failure " + std::to_string(s.failure) + " \"" + Visible(s.failureFile) + "\"";
+}
+
+class SettingsTest : public HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        DeleteSettingsKey(HKEY_CURRENT_USER);
+        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+        UseCurrentKeyTable = true;
+        SetDefaultSettings();
+    }
+    void TearDown() override {
+        DeleteSettingsKey(HKEY_CURRENT_USER);
+        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+        SetDefaultSettings();
+        HostFixture::TearDown();
+    }
+};
+
+TEST_F(SettingsTest, DefaultsAreAltCTheBuiltInSoundAndTheHostsBeep) {
+    Apply({0x1003F, 30, 30, L"C:\\a.wav", L"C:\\b.wav"});
+    SetDefaultSettings();
+    EXPECT_EQ((Snapshot{0x1002E, 1, 29, L"", L""}), Current());
+}
+
+TEST_F(SettingsTest, SavedSettingsLoadBackUnderBothRoots) {
+    const Snapshot sets[] = {
+        {0x1003F, 30, 30, L"C:\\Sounds\\Ding.wav", L"D:\\Ünïcødé\\buzz.wav"},
+        {0, 0, 16, L"", L""},
+        {0x7005E, 17, 1, L"", L""},
+    };
+    for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        for (const Snapshot& set : sets) {
+            Apply(set);
+            ASSERT_EQ(0, SaveSettings(root));
+            SetDefaultSettings();
+            EXPECT_EQ(0, LoadSettings(root));
+            EXPECT_EQ(set, Current()) << Describe(set);
+        }
+    }
+}
+
+TEST_F(SettingsTest, SavedValuesHaveTheirTypesAndSizes) {
+    Apply({0x1003F, 30, 12, L"C:\\ding.wav", L""});
+    ASSERT_EQ(0, SaveSettings(HKEY_CURRENT_USER));
+
+    const struct {
+        const wchar_t* name;
+        int32_t value;
+    } numbers[] = {{L"Copy hotkey", 0x1003F}, {L"Copy success sound", 30}, {L"Copy failure sound", 12}};
+    for (const auto& number : numbers) {
+        const StoredValue stored = ReadValue(HKEY_CURRENT_USER, number.name);
+        ASSERT_TRUE(stored.present) << Visible(number.name);
+        EXPECT_EQ(static_cast<DWORD>(REG_DWORD), stored.type);
+        EXPECT_EQ(4u, stored.data.size());
+        EXPECT_EQ(number.value, stored.number());
+    }
+    const StoredValue file = ReadValue(HKEY_CURRENT_USER, L"Copy success filename");
+    ASSERT_TRUE(file.present);
+    EXPECT_EQ(static_cast<DWORD>(REG_SZ), file.type);
+    EXPECT_TEXT_EQ(std::wstring(L"C:\\ding.wav", 12), file.text());
+    EXPECT_FALSE(ReadValue(HKEY_CURRENT_USER, L"Copy failure filename").present);
+}
+
+TEST_F(SettingsTest, SavingWithEmptyFileNamesRemovesOldOnes) {
+    Apply({0x1002E, 30, 30, L"C:\\a.wav", L"C:\\b.wav"});
+    ASSERT_EQ(0, SaveSettings(HKEY_LOCAL_MACHINE));
+    ASSERT_TRUE(ReadValue(HKEY_LOCAL_MACHINE, L"Copy success filename").present);
+    Apply({0x1002E, 1, 29, L"", L""});
+    ASSERT_EQ(0, SaveSettings(HKEY_LOCAL_MACHINE));
+    EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, L"Copy success filename").present);
+    EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, L"Copy failure filename").present);
+    EXPECT_EQ(1, ReadValue(HKEY_LOCAL_MACHINE, L"Copy success sound").number());
+}
+
+// ---- Loading: all or nothing --------------------------------------------
+
+const Snapshot Before = {0x10044, 13, 14, L"", L""};
+const HKEY Root = HKEY_CURRENT_USER;
+
+void Complete(int32_t hotkey, int32_t success, int32_t failure) {
+    WriteSettingsValues(Root, hotkey, success, failure);
+}
+
+std::wstring Repeat(wchar_t c, size_t n) {
+    return std::wstring(n, c);
+}
+
+// A REG_SZ whose bytes carry no terminator.
+void WriteUnterminated(const wchar_t* name, const std::wstring& text) {
+    WriteRawValue(Root, name, REG_SZ, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)));
+}
+
+struct LoadCase {
+    const char* what;
+    bool current;
+    std::function<void()> store;
+    int result;
+    Snapshot after;  // ignored (settings must equal Before) when result is 1
+};
+
+TEST_F(SettingsTest, LoadAppliesACompleteValidSetOrNothing) {
+    const std::wstring path1023 = L"C:\\" + Repeat(L'a', 1016) + L".wav";
+    const std::wstring path1024 = L"C:\\" + Repeat(L'a', 1017) + L".wav";
+    const LoadCase cases[] = {
+        {"no key", true, [] {}, 1, {}},
+        {"complete", true, [] { Complete(0x1003F, 1, 29); }, 0, {0x1003F, 1, 29, L"", L""}},
+        {"hotkey 0 means none", true, [] { Complete(0, 0, 0); }, 0, {0, 0, 0, L"", L""}},
+        {"hotkey missing", true, [] { Complete(0x1003F, 1, 29); DeleteValue(Root, L"Copy hotkey"); }, 1, {}},
+        {"success missing", true, [] { Complete(0x1003F, 1, 29); DeleteValue(Root, L"Copy success sound"); }, 1, {}},
+        {"failure missing", true, [] { Complete(0x1003F, 1, 29); DeleteValue(Root, L"Copy failure sound"); }, 1, {}},
+        {"hotkey as text", true, [] { Complete(0, 1, 29); WriteTextValue(Root, L"Copy hotkey", L"65582"); }, 1, {}},
+        {"success as qword", true,
+         [] {
+             Complete(0x1003F, 1, 29);
+             const int64_t one = 1;
+             WriteRawValue(Root, L"Copy success sound", REG_QWORD, &one, sizeof one);
+         },
+         1, {}},
+        {"success 31", true, [] { Complete(0x1003F, 31, 29); }, 1, {}},
+        {"failure negative", true, [] { Complete(0x1003F, 1, -1); }, 1, {}},
+        {"success far negative", true, [] { Complete(0x1003F, INT32_MIN, 29); }, 1, {}},
+        {"hotkey -1 from a table mark", true, [] { Complete(-1, 1, 29); }, 1, {}},
+        {"hotkey -2 from a table mark", true, [] { Complete(-2, 1, 29); }, 1, {}},
+        {"hotkey no table has", true, [] { Complete(0x1003A, 1, 29); }, 1, {}},
+        {"current-only hotkey, legacy host", false, [] { Complete(0x7005E, 1, 29); }, 1, {}},
+        {"current-only hotkey, current host", true, [] { Complete(0x7005E, 1, 29); }, 0, {0x7005E, 1, 29, L"", L""}},
+        {"legacy-only hotkey, current host", true, [] { Complete(0x1C, 1, 29); }, 1, {}},
+        {"legacy-only hotkey, legacy host", false, [] { Complete(0x1C, 1, 29); }, 0, {0x1C, 1, 29, L"", L""}},
+        {"success 30, name deleted", true, [] { Complete(0x1003F, 30, 29); }, 0, {0x1003F, 1, 29, L"", L""}},
+        {"failure 30, name deleted", true, [] { Complete(0x1003F, 1, 30); }, 0, {0x1003F, 1, 29, L"", L""}},
+        {"success 30, empty name", true,
+         [] { Complete(0x1003F, 30, 29); WriteTextValue(Root, L"Copy success filename", L""); },
+         0, {0x1003F, 1, 29, L"", L""}},
+        {"success 30, name of another type", true,
+         [] {
+             Complete(0x1003F, 30, 29);
+             const wchar_t name[] = L"C:\\a.wav";
+             WriteRawValue(Root, L"Copy success filename", REG_EXPAND_SZ, name, sizeof name);
+         },
+         0, {0x1003F, 1, 29, L"", L""}},
+        {"both files", true,
+         [] { WriteSettingsValues(Root, 0x1003F, 30, 30, L"C:\\s.wav", L"C:\\f.wav"); },
+         0, {0x1003F, 30, 30, L"C:\\s.wav", L"C:\\f.wav"}},
+        {"a name beside a code that is not 30 is ignored", true,
+         [] { WriteSettingsValues(Root, 0x1003F, 1, 29, L"C:\\s.wav", L"C:\\f.wav"); },
+         0, {0x1003F, 1, 29, L"", L""}},
+        {"name of 1023 characters", true,
+         [path1023] { WriteSettingsValues(Root, 0x1003F, 30, 29, path1023); },
+         0, {0x1003F, 30, 29, path1023, L""}},
+        {"name of 1024 characters is treated as absent", true,
+         [path1024] { WriteSettingsValues(Root, 0x1003F, 30, 29, path1024); },
+         0, {0x1003F, 1, 29, L"", L""}},
+        {"name of 5000 characters is treated as absent", true,
+         [] { WriteSettingsValues(Root, 0x1003F, 1, 30, L"", Repeat(L'x', 5000)); },
+         0, {0x1003F, 1, 29, L"", L""}},
+        {"name stored without its terminator", true,
+         [] { Complete(0x1003F, 30, 29); WriteUnterminated(L"Copy success filename", L"C:\\a.wav"); },
+         0, {0x1003F, 30, 29, L"C:\\a.wav", L""}},
+        {"1023 characters without a terminator", true,
+         [path1023] { Complete(0x1003F, 30, 29); WriteUnterminated(L"Copy success filename", path1023); },
+         0, {0x1003F, 30, 29, path1023, L""}},
+        {"1024 characters without a terminator", true,
+         [path1024] { Complete(0x1003F, 30, 29); WriteUnterminated(L"Copy success filename", path1024); },
+         0, {0x1003F, 1, 29, L"", L""}},
+        {"hotkey of two bytes", true,
+         [] {
+             Complete(0x1003F, 1, 29);
+             const uint16_t code = 0x3F;
+             WriteRawValue(Root, L"Copy hotkey", REG_DWORD, &code, sizeof code);
+         },
+         1, {}},
+        {"sound of eight bytes", true,
+         [] {
+             Complete(0x1003F, 1, 29);
+             const uint64_t code = 1;
+             WriteRawValue(Root, L"Copy success sound", REG_DWORD, &code, sizeof code);
+         },
+         1, {}},
+    };
+    for (const LoadCase& c : cases) {
+        DeleteSettingsKey(Root);
+        c.store();
+        UseCurrentKeyTable = c.current;
+        Apply(Before);
+        EXPECT_EQ(c.result, LoadSettings(Root)) << c.what;
+        EXPECT_EQ(c.result == 0 ? c.after : Before, Current()) << c.what << ": " << Describe(Current());
+    }
+}
+
+TEST_F(SettingsTest, SoundCodesWithoutNamesPassTheRangeCheck) {
+    for (int32_t code = 0; code <= 30; ++code) {
+        if (code == 30) continue;
+        DeleteSettingsKey(Root);
+        Complete(0x1002E, code, code);
+        Apply(Before);
+        EXPECT_EQ(0, LoadSettings(Root)) << code;
+        EXPECT_EQ((Snapshot{0x1002E, code, code, L"", L""}), Current()) << code;
+    }
+}
+
+// ---- Save failures, driven through the registry imports ----------------
+
+std::map<std::wstring, LSTATUS> FailingWrites;
+std::vector<std::wstring> Written;
+decltype(&RegSetValueExW) RealSetValue = nullptr;
+
+LSTATUS WINAPI FailSomeWrites(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
+    Written.emplace_back(name);
+    const auto failing = FailingWrites.find(name);
+    if (failing != FailingWrites.end()) return failing->second;
+    return RealSetValue(key, name, reserved, type, data, size);
+}
+
+LSTATUS WINAPI RefuseToCreate(HKEY, LPCWSTR, DWORD, LPWSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY, LPDWORD) {
+    return ERROR_ACCESS_DENIED;
+}
+
+TEST_F(SettingsTest, AKeyThatCannotBeCreatedWritesNothing) {
+    const ImportHook hook(GetModuleHandleW(nullptr), "advapi32.dll", "RegCreateKeyExW",
+                          reinterpret_cast<void*>(&RefuseToCreate));
+    ASSERT_NE(nullptr, hook.original());
+    EXPECT_EQ(ERROR_ACCESS_DENIED, SaveSettings(HKEY_LOCAL_MACHINE));
+    EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, L"Copy hotkey").present);
+}
+
+TEST_F(SettingsTest, AFailedWriteIsReportedAndTheOthersAreStillWritten) {
+    struct Case {
+        std::map<std::wstring, LSTATUS> failing;
+        int result;
+    };
+    const Case cases[] = {
+        {{{L"Copy hotkey", ERROR_ACCESS_DENIED}}, ERROR_ACCESS_DENIED},
+        {{{L"Copy hotkey", ERROR_ACCESS_DENIED}, {L"Copy success sound", ERROR_INVALID_PARAMETER}},
+         ERROR_INVALID_PARAMETER},
+        {{{L"Copy success sound", ERROR_INVALID_PARAMETER}, {L"Copy failure sound", ERROR_OUTOFMEMORY}},
+         ERROR_OUTOFMEMORY},
+        {{{L"Copy failure sound", ERROR_OUTOFMEMORY}, {L"Copy success filename", ERROR_WRITE_FAULT}},
+         ERROR_WRITE_FAULT},
+        {{{L"Copy failure filename", ERROR_DISK_FULL}, {L"Copy hotkey", ERROR_ACCESS_DENIED}}, ERROR_DISK_FULL},
+    };
+    const ImportHook hook(GetModuleHandleW(nullptr), "advapi32.dll", "RegSetValueExW",
+                          reinterpret_cast<void*>(&FailSomeWrites));
+    RealSetValue = hook.original_as<decltype(RealSetValue)>();
+    ASSERT_NE(nullptr, RealSetValue);
+    for (const Case& c : cases) {
+        DeleteSettingsKey(HKEY_CURRENT_USER);
+        FailingWrites = c.failing;
+        Written.clear();
+        Apply({0x1003F, 30, 30, L"C:\\s.wav", L"C:\\f.wav"});
+        EXPECT_EQ(c.result, SaveSettings(HKEY_CURRENT_USER));
+        const std::vector<std::wstring> order = {L"Copy hotkey", L"Copy success sound", L"Copy failure sound",
+                                                 L"Copy success filename", L"Copy failure filename"};
+        EXPECT_EQ(order, Written);
+        for (const std::wstring& name : order)
+            EXPECT_EQ(!c.failing.count(name), ReadValue(HKEY_CURRENT_USER, name.c_str()).present) << Visible(name);
+    }
+    FailingWrites.clear();
+}
+
+}  // namespace

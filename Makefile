@@ -20,8 +20,10 @@ test: build
 demo: build
 	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/demo.sh $(abspath $(BUILD))
 
+# Without a sound card, the sounds go to ALSA's null device.
 shell: build
-	@scripts/with-wine.sh $(abspath $(BUILD)) $(abspath $(BUILD))/wine-run $(abspath $(BUILD))/bin/standin-shell.exe $(ARGS)
+	@$(if $(wildcard /dev/snd/pcm*),,ALSA_CONFIG_PATH=$(abspath scripts/alsa-null.conf)) \
+	  scripts/with-wine.sh $(abspath $(BUILD)) $(abspath $(BUILD))/wine-run $(abspath $(BUILD))/bin/standin-shell.exe $(ARGS)
 
 bench: build
 	@scripts/with-wine.sh $(abspath $(BUILD)) $(abspath $(BUILD))/wine-run $(abspath $(BUILD))/bin/clavonet_bench.exe

@@ -10,6 +10,7 @@
 # Usage: sh tests/shell_terminal_test.sh BUILD_DIR
 # Exits 77 (skipped) when tmux is missing and cannot be installed.
 build=$(cd "${1:?usage: shell_terminal_test.sh BUILD_DIR}" && pwd) || exit 1
+scripts=$(cd "$(dirname "$0")/../scripts" && pwd) || exit 1
 
 if ! command -v tmux >/dev/null 2>&1; then
     sudo=""
@@ -101,8 +102,11 @@ run() {
     fi
 }
 
+# The plug-in plays sounds; ALSA's null device keeps the screen clean on a
+# machine without a sound card.
 tm new-session -d -s test -x 120 -y 60 \
-    "'$build/wine-run' '$build/bin/standin-shell.exe'; echo \"[shell ended: \$?]\"; sleep 60" || {
+    "ALSA_CONFIG_PATH='$scripts/alsa-null.conf' '$build/wine-run' '$build/bin/standin-shell.exe';
+     echo \"[shell ended: \$?]\"; sleep 60" || {
     echo "FAILED: cannot start tmux"
     exit 1
 }

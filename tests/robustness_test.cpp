@@ -759,6 +759,7 @@ void Run::RunCommand(int kind) {
         Expect(errors.kind == CommandErrors::QuotedArgument || errors.kind == CommandErrors::QuotedTrueName ||
                    errors.kind == CommandErrors::Plain,
                "result 1 without a usage or value message");
+        ExpectText(err, both, "result 1 wrote to standard output");
         break;
     case 2:
         ++tally_.results[2];

@@ -2,7 +2,6 @@
 
 #include "tests/support/expected_texts.h"
 
-#include <map>
 #include <memory>
 #include <regex>
 
@@ -72,12 +71,15 @@ ErrorPatterns MakeErrorPatterns(const std::wstring& prefix) {
     };
 }
 
-// Compiled once per prefix; a run sees only a handful of prefixes.
+// Compiled again only when the prefix changes, which is seldom.
 const ErrorPatterns& ErrorPatternsFor(const std::wstring& prefix) {
-    static std::map<std::wstring, std::unique_ptr<ErrorPatterns>> compiled;
-    auto& patterns = compiled[prefix];
-    if (!patterns) patterns = std::make_unique<ErrorPatterns>(MakeErrorPatterns(prefix));
-    return *patterns;
+    static std::wstring compiledFor;
+    static std::unique_ptr<ErrorPatterns> compiled;
+    if (!compiled || compiledFor != prefix) {
+        compiled = std::make_unique<ErrorPatterns>(MakeErrorPatterns(prefix));
+        compiledFor = prefix;
+    }
+    return *compiled;
 }
 
 }  // namespace

@@ -19,6 +19,11 @@ double TicksPerNanosecond() {
     return static_cast<double>(frequency.QuadPart) / 1e9;
 }
 
+double MedianOf(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
 // Median nanoseconds per call of body over runs runs of calls calls each.
 template <typename Body> double Median(int runs, int calls, Body body) {
     static const double ticks = TicksPerNanosecond();
@@ -30,8 +35,7 @@ template <typename Body> double Median(int runs, int calls, Body body) {
         QueryPerformanceCounter(&end);
         samples.push_back(static_cast<double>(end.QuadPart - start.QuadPart) / ticks / calls);
     }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
+    return MedianOf(samples);
 }
 
 bool AllWithin = true;
@@ -114,24 +118,45 @@ int main() {
     KeyEventRecord record{};
     record.commandLine = line;
     record.keyName = name;
+    // The plug-in and the baseline take turns, and the ratio of each pair
+    // of runs counts, so that a busy moment of the machine hits both.
     int (*const volatile baseline)(KeyEventRecord*) = &BaselineKey;
-    const double plugin = Median(21, 1000000, [&] {
-        record.keyCode = 0x1003F;
-        key(&record);
-    });
-    const double floor = Median(21, 1000000, [&] {
-        record.keyCode = 0x1003F;
-        baseline(&record);
-    });
-    Report("key, not the hotkey", plugin, "ns/call");
-    Report("  baseline: three queries and one comparison", floor, "ns/call");
-    Report("  ratio to the baseline", plugin / floor, "x", 1.3);
+    std::vector<double> plugin, floor, ratio;
+    for (int run = 0; run < 21; ++run) {
+        plugin.push_back(Median(1, 1000000, [&] {
+            record.keyCode = 0x1003F;
+            key(&record);
+        }));
+        floor.push_back(Median(1, 1000000, [&] {
+            record.keyCode = 0x1003F;
+            baseline(&record);
+        }));
+        ratio.push_back(plugin.back() / floor.back());
+    }
+    Report("key, not the hotkey", MedianOf(plugin), "ns/call");
+    Report("  baseline: three queries and one comparison", MedianOf(floor), "ns/call");
+    Report("  ratio to the baseline", MedianOf(ratio), "x", 1.3);
 
     Report("key by name (current host, code 0, \"Ctrl-Alt-F5\")", Median(21, 100000, [&] {
                record.keyCode = 0;
                lstrcpyW(name, L"Ctrl-Alt-F5");
                key(&record);
            }) / 1000, "us/call", 1.0);
+
+    // The default hotkey, Alt-C, with no modifier reported held.
+    std::wstring copy(8000, L'x');
+    copy.push_back(0);
+    int copied = 0;
+    Report("copy an 8,000-character line to the clipboard", Median(21, 50, [&] {
+               record.keyCode = 0x1002E;
+               record.commandLine = copy.data();
+               key(&record);
+               copied += record.keyCode == 0;
+           }) / 1000, "us/call");
+    if (copied != 21 * 50) {
+        std::printf("the hotkey was not taken: the copy was not measured\n");
+        AllWithin = false;
+    }
 
     std::wstring longText;
     while (longText.size() < 8180) longText += L"/C:\"a b\"/K:x ";
@@ -147,13 +172,6 @@ int main() {
                StandinClearCapturedOutput();
            }) / 1000, "us/call");
 
-    std::wstring copy(8000, L'x');
-    copy.push_back(0);
-    Report("copy an 8,000-character line to the clipboard", Median(21, 50, [&] {
-               record.keyCode = 0x1002E;
-               record.commandLine = copy.data();
-               key(&record);
-           }) / 1000, "us/call");
 
     WIN32_FILE_ATTRIBUTE_DATA attributes{};
     GetFileAttributesExW(dll.c_str(), GetFileExInfoStandard, &attributes);

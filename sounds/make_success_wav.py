@@ -2,8 +2,8 @@
 """Writes sounds/success.wav, the plug-in's built-in success sound.
 
 A short two-note chime: 24-bit mono PCM at 44.1 kHz, one second long. It
-peaks at 0.17 of full scale within the first few milliseconds, dies away
-during the first half second and is digital silence in the second half.
+peaks at 0.17 of full scale about 65 ms in, as the second note enters, dies
+away during the first half second and is digital silence in the second half.
 The file carries a 52-byte "junk" chunk between "fmt " and "data", as the
 shipped resource always has. Pure arithmetic, so every run writes the same
 bytes: python3 sounds/make_success_wav.py [output]

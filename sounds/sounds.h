@@ -11,6 +11,17 @@ inline constexpr SoundCode SoundBuiltIn = 1;
 inline constexpr SoundCode SoundHostBeep = 29;
 inline constexpr SoundCode SoundFile = 30;
 
+// The resource id of the built-in sound (type "WAVE", English (United States)).
+inline constexpr int SoundResourceId = 101;
+
+// One name a user may give a sound; several names share a code.
+struct SoundNameEntry {
+    wchar_t name[12];  // at most 11 characters
+    SoundCode code;
+};
+inline constexpr int SoundNameCount = 17;
+extern const SoundNameEntry SoundNames[SoundNameCount];
+
 // The name of the first SoundNames row that carries code, or null.
 const wchar_t* SoundName(SoundCode code);
 // The sound the user typed after /C: or /E:. Returns its code (30 with the

@@ -27,6 +27,9 @@ int QueryTrueName(const wchar_t* name, wchar_t* out) {
         out[0] = 0;
         return 1;
     }
+    // Wine's GetLongPathNameW overruns a MAX_PATH buffer of its own for a
+    // longer path: such a path keeps the form GetFullPathNameW gave it.
+    if (length >= MAX_PATH) return 0;
     static wchar_t exact[TrueNameCapacity];
     const DWORD exactLength = GetLongPathNameW(out, exact, TrueNameCapacity);
     if (exactLength > 0 && exactLength < TrueNameCapacity) lstrcpyW(out, exact);

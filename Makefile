@@ -3,9 +3,10 @@
 # make shell  build, then start the stand-in shell with the plug-in in this
 #             terminal; ARGS='-c "set _4ver=23" -c restart -i' passes arguments
 # make bench  build, then time the shipped DLL against baselines
+# make pictures  redraw the keyboard pictures of docs/ from the plug-in's list
 BUILD := build
 
-.PHONY: demo test shell bench build deps clean
+.PHONY: demo test shell bench pictures build deps clean
 
 deps:
 	@scripts/install-deps.sh
@@ -27,6 +28,9 @@ shell: build
 
 bench: build
 	@scripts/with-wine.sh $(abspath $(BUILD)) $(abspath $(BUILD))/wine-run $(abspath $(BUILD))/bin/clavonet_bench.exe
+
+pictures: build
+	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/pictures.sh $(abspath $(BUILD))
 
 clean:
 	rm -rf $(BUILD)

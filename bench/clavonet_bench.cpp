@@ -108,7 +108,7 @@ int main() {
     const auto initialize = Export<int (*)()>(module, "InitializePlugin");
     const auto key = Export<int (*)(KeyEventRecord*)>(module, "key");
     const auto command = Export<int (*)(wchar_t*)>(module, "clavonet");
-    Report("InitializePlugin (registry read, no saved settings)", Median(21, 200, [&] { initialize(); }) / 1000, "us");
+    Report("InitializePlugin (defaults, then the registry)", Median(21, 200, [&] { initialize(); }) / 1000, "us");
 
     const ImportHook keyState(module, "user32.dll", "GetAsyncKeyState", reinterpret_cast<void*>(&NoKeyHeld));
     const ImportHook sound(module, "winmm.dll", "PlaySoundW", reinterpret_cast<void*>(&Silent));

@@ -1,4 +1,7 @@
 #!/bin/sh
-# A short session in the stand-in shell with the plug-in loaded.
+# A short scripted session in the stand-in shell with the plug-in loaded.
 build="$1"
-"$build/wine-run" "$build/bin/standin-shell.exe" "$(dirname "$0")/demo.script"
+here="$(cd "$(dirname "$0")" && pwd)"
+# Without a sound card the plug-in's sounds go to ALSA's null device.
+ls /dev/snd/pcm* >/dev/null 2>&1 || export ALSA_CONFIG_PATH="$here/alsa-null.conf"
+"$build/wine-run" "$build/bin/standin-shell.exe" -v "$here/demo.script" | cat

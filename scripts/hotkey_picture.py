@@ -82,8 +82,8 @@ def parse(lines):
 
 
 def svg(keys, title, columns):
-    key_w, key_h, pad = 64, 58, 6
-    width = int(22.2 * key_w)
+    key_w, key_h, pad = 70, 58, 6
+    width = int(22.4 * key_w)
     height = int(6 * key_h + 120)
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
            f'font-family="DejaVu Sans, Arial, sans-serif">',

@@ -4,9 +4,35 @@
 
 #include <vector>
 
+#include "standin/takecmd/standin.h"
+
+#include <mmsystem.h>
+
 namespace {
 
 int Held = 0;
+std::wstring SoundPlayed;
+decltype(&PlaySoundW) RealPlaySound = nullptr;
+
+std::wstring DescribeSound(LPCWSTR sound, DWORD flags) {
+    if (flags & SND_RESOURCE) return L"the built-in sound";
+    if (flags & SND_FILENAME) return L"the file " + std::wstring(sound ? sound : L"");
+    switch (static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(sound))) {
+    case SND_ALIAS_SYSTEMASTERISK: return L"the system's Asterisk";
+    case SND_ALIAS_SYSTEMQUESTION: return L"the system's Question";
+    case SND_ALIAS_SYSTEMHAND: return L"the system's Critical Stop";
+    case SND_ALIAS_SYSTEMEXIT: return L"the system's Exit";
+    case SND_ALIAS_SYSTEMSTART: return L"the system's Start";
+    case SND_ALIAS_SYSTEMWELCOME: return L"the system's Welcome";
+    case SND_ALIAS_SYSTEMEXCLAMATION: return L"the system's Exclamation";
+    default: return L"the system's default sound";
+    }
+}
+
+BOOL WINAPI ShellPlaySound(LPCWSTR sound, HMODULE module, DWORD flags) {
+    SoundPlayed = DescribeSound(sound, flags);
+    return RealPlaySound ? RealPlaySound(sound, module, flags) : TRUE;
+}
 
 SHORT WINAPI ShellKeyState(int key) {
     const int bit = key == VK_SHIFT ? HeldShift : key == VK_CONTROL ? HeldCtrl : key == VK_MENU ? HeldAlt : 0;
@@ -15,8 +41,10 @@ SHORT WINAPI ShellKeyState(int key) {
 
 }  // namespace
 
-void InterceptModifierKeys(const LoadedPlugin& plugin) {
+void InterceptPluginCalls(const LoadedPlugin& plugin) {
     PatchImport(plugin.module, "user32.dll", "GetAsyncKeyState", reinterpret_cast<void*>(&ShellKeyState));
+    if (void* real = PatchImport(plugin.module, "winmm.dll", "PlaySoundW", reinterpret_cast<void*>(&ShellPlaySound)))
+        RealPlaySound = reinterpret_cast<decltype(RealPlaySound)>(real);
 }
 
 void SetHeldModifiers(int held) {
@@ -35,6 +63,8 @@ KeystrokeResult OfferKeystroke(const LoadedPlugin& plugin, int code, const std::
     std::vector<wchar_t> keyName(name.begin(), name.end());
     keyName.resize(keyName.size() + 32, 0);
 
+    SoundPlayed = L"none";
+    const int honks = StandinHonkCount();
     KeyEventRecord record{};
     record.keyCode = code;
     record.commandLine = line.data();
@@ -43,6 +73,7 @@ KeystrokeResult OfferKeystroke(const LoadedPlugin& plugin, int code, const std::
 
     result.codeAfter = record.keyCode;
     result.nameAfter = currentHost ? std::wstring(keyName.data()) : std::wstring();
+    result.sound = StandinHonkCount() != honks ? L"the host's beep" : SoundPlayed;
     result.consumed = code != 0 ? record.keyCode == 0 : (!name.empty() && result.nameAfter.empty());
     return result;
 }

@@ -9,14 +9,16 @@
 enum HeldModifier { HeldShift = 1, HeldCtrl = 2, HeldAlt = 4 };
 
 // Routes the plug-in's GetAsyncKeyState through the shell's own modifier
-// state, so a script can hold Shift, Ctrl and Alt. Call after each load.
-void InterceptModifierKeys(const LoadedPlugin& plugin);
+// state, so a script can hold Shift, Ctrl and Alt, and notes which sound
+// the plug-in plays. Call after each load.
+void InterceptPluginCalls(const LoadedPlugin& plugin);
 void SetHeldModifiers(int held);
 
 struct KeystrokeResult {
     bool consumed = false;
     int codeAfter = 0;
     std::wstring nameAfter;
+    std::wstring sound;  // what the plug-in played: "none", "the host's beep", ...
 };
 
 // Builds the host's key-event record and calls the key handler. A key

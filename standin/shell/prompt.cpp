@@ -170,7 +170,7 @@ private:
         SetHeldModifiers(0);
         const std::wstring what = L"key " + key.name + L" (" + Hex(key.code) + L")";
         if (result.consumed) {
-            Status(what + L": taken; clipboard: " + ClipboardText());
+            Status(what + L": taken; clipboard: " + ClipboardText() + L"; sound: " + result.sound);
             return true;
         }
         if (StandinGetVariable(L"keyecho")) Status(what + L": passed on");

@@ -3,7 +3,9 @@
 // with neither commands nor a script, or with -i after them, it runs an
 // interactive prompt (prompt.h).
 //
-//   standin-shell [-p plugin.dll] [-c command]... [script] [-i]
+//   standin-shell [-p plugin.dll] [-v] [-c command]... [script] [-i]
+//
+// With -v every command is shown, after "> ", before it runs.
 //
 // Commands, one a line:
 //   # text                      a comment
@@ -19,6 +21,8 @@
 //   restart                     unloads the plug-in, loads it again (it
 //                               reads the host's version, %_4ver, as it
 //                               starts)
+//   hold-clipboard              another program opens the clipboard and
+//                               keeps it open until release-clipboard
 //   exit                        ends the shell
 //   anything else               a command of the plug-in, with its arguments
 //
@@ -26,6 +30,7 @@
 // keyreport (code, name or both) and keyecho change how (prompt.cpp).
 #include "standin/shell/shell.h"
 
+#include "standin/shell/busy_clipboard.h"
 #include "standin/shell/keystroke.h"
 #include "standin/shell/prompt.h"
 #include "standin/takecmd/standin.h"
@@ -40,6 +45,7 @@ namespace {
 
 LoadedPlugin Plugin;
 std::wstring PluginPath;
+bool ShowCommands = false;
 
 void Say(const std::wstring& text) {
     Printf(L"%s\r\n", text.c_str());
@@ -67,7 +73,7 @@ bool Load() {
         Say(L"standin-shell: " + error);
         return false;
     }
-    InterceptModifierKeys(Plugin);
+    InterceptPluginCalls(Plugin);
     return true;
 }
 
@@ -112,7 +118,7 @@ void RunKeystroke(const std::wstring& arguments) {
     const KeystrokeResult result = OfferKeystroke(Plugin, code, name, commandLine, CurrentHost());
     SetHeldModifiers(0);
     if (result.consumed)
-        Say(L"key " + keyText + L": taken; clipboard: " + ClipboardText());
+        Say(L"key " + keyText + L": taken; clipboard: " + ClipboardText() + L"; sound: " + result.sound);
     else
         Say(L"key " + keyText + L": passed on");
 }
@@ -163,6 +169,7 @@ bool RunLine(const std::wstring& line) {
     std::wstring rest;
     const std::wstring word = FirstWord(line, rest);
     if (word.empty() || word[0] == L'#') return true;
+    if (ShowCommands && !Same(word, L"echo")) Say(L"> " + line);
     if (Same(word, L"exit") || Same(word, L"quit")) return false;
     if (Same(word, L"echo")) {
         std::vector<wchar_t> buffer(rest.begin(), rest.end());
@@ -182,6 +189,10 @@ bool RunLine(const std::wstring& line) {
         ShowInfo();
     } else if (Same(word, L"usage") || Same(word, L"help")) {
         RunQuery(word, rest);
+    } else if (Same(word, L"hold-clipboard")) {
+        Say(HoldClipboard() ? L"another program now holds the clipboard open" : L"hold-clipboard: the holder did not start");
+    } else if (Same(word, L"release-clipboard")) {
+        ReleaseClipboard();
     } else if (Same(word, L"restart")) {
         UnloadPlugin(Plugin);
         if (!Load()) return false;
@@ -243,6 +254,7 @@ int main() {
         if (argument == L"-p" && i + 1 < count) PluginPath = arguments[++i];
         else if (argument == L"-c" && i + 1 < count) commands.push_back(arguments[++i]);
         else if (argument == L"-i") interactive = true;
+        else if (argument == L"-v") ShowCommands = true;
         else scriptPath = argument;
     }
     LocalFree(arguments);
@@ -267,6 +279,7 @@ int main() {
         running = RunScript(Widen(ReadAll(GetStdHandle(STD_INPUT_HANDLE))));
     }
     if (running && interactive && InputIsConsole()) RunPrompt();
+    ReleaseClipboard();
     UnloadPlugin(Plugin);
     return 0;
 }

@@ -1,0 +1,53 @@
+#include "standin/shell/busy_clipboard.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+HANDLE Holder = nullptr;
+HANDLE Release = nullptr;
+
+std::wstring ShellFolder() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, length);
+    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+}  // namespace
+
+bool HoldClipboard() {
+    if (Holder) return true;
+    const std::wstring suffix = std::to_wstring(GetCurrentProcessId());
+    const std::wstring readyName = L"StandinClipboardReady" + suffix;
+    const std::wstring releaseName = L"StandinClipboardRelease" + suffix;
+    const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
+    Release = CreateEventW(nullptr, TRUE, FALSE, releaseName.c_str());
+    std::wstring command = L"\"" + ShellFolder() + L"clipboard_holder.exe\" " + readyName + L" " + releaseName;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        CloseHandle(process.hThread);
+        Holder = process.hProcess;
+        const HANDLE waits[] = {ready, Holder};
+        if (WaitForMultipleObjects(2, waits, FALSE, 20000) != WAIT_OBJECT_0) ReleaseClipboard();
+    }
+    CloseHandle(ready);
+    return Holder != nullptr;
+}
+
+void ReleaseClipboard() {
+    if (Holder) {
+        SetEvent(Release);
+        WaitForSingleObject(Holder, 20000);
+        CloseHandle(Holder);
+        Holder = nullptr;
+    }
+    if (Release) {
+        CloseHandle(Release);
+        Release = nullptr;
+    }
+}

@@ -1,10 +1,10 @@
 // The clavonet command end to end through the shipped DLL: every option,
 // every message and result code, byte for byte.
 #include "tests/support/expected_texts.h"
+#include "tests/support/key_table_data.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/registry_store.h"
 
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -141,22 +141,8 @@ TEST_F(CommandTest, HelpEndsProcessingAtOnce) {
     RunCases(std::begin(cases), std::end(cases));
 }
 
-std::wstring ReadSourceFile(const char* relative) {
-    std::ifstream in(std::string(CLAVONET_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const int size = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
-    std::wstring crlf;
-    for (const wchar_t c : text) {
-        if (c == L'\n') crlf += L'\r';
-        crlf += c;
-    }
-    return crlf;
-}
-
 TEST_F(CommandTest, ListShowsEveryHotkeyAndDiscardsTheOtherValues) {
-    const std::wstring current = ReadSourceFile("tests/data/hotkeys-current.txt");
+    const std::wstring& current = KeyTables(true).list;
     ASSERT_FALSE(current.empty());
     const CommandCase cases[] = {
         {L"/L", 0, current, L"", DefaultReport},
@@ -164,7 +150,7 @@ TEST_F(CommandTest, ListShowsEveryHotkeyAndDiscardsTheOtherValues) {
     };
     RunCases(std::begin(cases), std::end(cases));
 
-    const std::wstring legacy = ReadSourceFile("tests/data/hotkeys-legacy.txt");
+    const std::wstring& legacy = KeyTables(false).list;
     ASSERT_FALSE(legacy.empty());
     StandinSetVariable(L"_4ver", L"23");
     Shipped().InitializePlugin();

@@ -5,7 +5,7 @@
 #include "hotkeys/key_tables.h"
 #include "plugin/plugin.h"
 #include "tests/support/key_generation.h"
-#include "tests/support/source_files.h"
+#include "tests/support/key_table_data.h"
 #include "tests/support/visible_text.h"
 
 #include <gtest/gtest.h>
@@ -23,36 +23,15 @@ struct Generation {
     int rows;
     int columns;
     int aliases;
-    const char* tableFile;
-    const char* aliasFile;
 };
 
 const Generation Generations[] = {
-    {false, 74, 6, 17, "tests/data/key-table-legacy.txt", "tests/data/key-aliases-legacy.txt"},
-    {true, 72, 7, 25, "tests/data/key-table-current.txt", "tests/data/key-aliases-current.txt"},
+    {false, 74, 6, 17},
+    {true, 72, 7, 25},
 };
 
 // The plug-in's modifier bits that the key handler adds for each column.
 const KeyCode ColumnModifierBits[7] = {0, 0, 0, 0, 0x20000, 0x40000, 0x60000};
-
-std::vector<std::wstring> SplitTabs(const std::wstring& line) {
-    std::vector<std::wstring> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t tab = line.find(L'\t', start);
-        fields.push_back(line.substr(start, tab == std::wstring::npos ? std::wstring::npos : tab - start));
-        if (tab == std::wstring::npos) return fields;
-        start = tab + 1;
-    }
-}
-
-// "0x1003B", "0xD" or "-2", as the reference dumps write cells.
-bool ParseCell(const std::wstring& text, KeyCode& value) {
-    wchar_t* end = nullptr;
-    const long parsed = std::wcstol(text.c_str(), &end, 0);
-    value = static_cast<KeyCode>(parsed);
-    return !text.empty() && *end == 0;
-}
 
 std::wstring FoldAscii(const wchar_t* text) {
     std::wstring folded(text);
@@ -87,20 +66,17 @@ TEST(KeyTableCells, EveryNameAndCellMatchesTheReferenceDump) {
     for (const Generation& g : Generations) {
         SCOPED_TRACE(GenerationLabel(g.current));
         KeyGenerationScope generation(g.current);
-        bool found = false;
-        const std::vector<std::wstring> lines = ReadSourceLines(g.tableFile, found);
-        ASSERT_TRUE(found) << Visible(SourceTreePath(g.tableFile));
-        ASSERT_EQ(g.rows, static_cast<int>(lines.size()));
+        const KeyTableData& reference = KeyTables(g.current);
+        ASSERT_TRUE(reference.loaded);
+        ASSERT_EQ(static_cast<size_t>(g.rows), reference.keys.size());
         ASSERT_EQ(g.rows, KeyCount());
         ASSERT_EQ(g.columns, KeyColumnCount());
         for (int row = 0; row < g.rows; ++row) {
-            const std::vector<std::wstring> fields = SplitTabs(lines[static_cast<size_t>(row)]);
-            ASSERT_EQ(static_cast<size_t>(g.columns + 1), fields.size()) << "dump line " << row;
-            EXPECT_TEXT_EQ(fields[0], KeyName(row)) << "row " << row;
+            const std::vector<int32_t>& cells = reference.cells[static_cast<size_t>(row)];
+            ASSERT_EQ(static_cast<size_t>(g.columns), cells.size()) << "dump line " << row;
+            EXPECT_TEXT_EQ(reference.keys[static_cast<size_t>(row)], KeyName(row)) << "row " << row;
             for (int column = 0; column < g.columns; ++column) {
-                KeyCode expected = 0;
-                ASSERT_TRUE(ParseCell(fields[static_cast<size_t>(column + 1)], expected))
-                    << Visible(fields[static_cast<size_t>(column + 1)]);
+                const KeyCode expected = cells[static_cast<size_t>(column)];
                 EXPECT_EQ(expected, KeyCell(row, column))
                     << "row " << row << " (" << Visible(KeyName(row)) << ") column " << column
                     << ": expected 0x" << std::hex << expected << ", found 0x" << KeyCell(row, column);
@@ -113,16 +89,12 @@ TEST(KeyTableCells, EveryAliasMatchesTheReferenceListInOrder) {
     for (const Generation& g : Generations) {
         SCOPED_TRACE(GenerationLabel(g.current));
         KeyGenerationScope generation(g.current);
-        bool found = false;
-        const std::vector<std::wstring> lines = ReadSourceLines(g.aliasFile, found);
-        ASSERT_TRUE(found) << Visible(SourceTreePath(g.aliasFile));
-        ASSERT_EQ(g.aliases, static_cast<int>(lines.size()));
+        const KeyTableData& reference = KeyTables(g.current);
+        ASSERT_EQ(static_cast<size_t>(g.aliases), reference.aliases.size());
         ASSERT_EQ(g.aliases, KeyAliasCount());
         for (int i = 0; i < g.aliases; ++i) {
-            const std::vector<std::wstring> fields = SplitTabs(lines[static_cast<size_t>(i)]);
-            ASSERT_EQ(2u, fields.size());
-            EXPECT_TEXT_EQ(fields[0], KeyAlias(i)) << "alias " << i;
-            EXPECT_TEXT_EQ(fields[1], KeyAliasName(i)) << "alias " << i;
+            EXPECT_TEXT_EQ(reference.aliases[static_cast<size_t>(i)].first, KeyAlias(i)) << "alias " << i;
+            EXPECT_TEXT_EQ(reference.aliases[static_cast<size_t>(i)].second, KeyAliasName(i)) << "alias " << i;
         }
     }
 }

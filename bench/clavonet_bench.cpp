@@ -4,6 +4,7 @@
 #include "command/command.h"
 #include "plugin/plugin.h"
 #include "standin/import_patch/import_patch.h"
+#include "standin/program_folder.h"
 #include "standin/takecmd/standin.h"
 
 #include <algorithm>
@@ -75,17 +76,10 @@ template <typename F> F Export(HMODULE module, const char* name) {
     return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-std::wstring Folder() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
-
 }  // namespace
 
 int main() {
-    const std::wstring dll = Folder() + L"clavonet.dll";
+    const std::wstring dll = ProgramFolder() + L"clavonet.dll";
     StandinSetVariable(L"noloadmsg", L"1");
     StandinCaptureOutput(1);
 

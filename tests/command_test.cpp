@@ -215,14 +215,6 @@ LSTATUS WINAPI RefuseTheHotkey(HKEY key, LPCWSTR name, DWORD reserved, DWORD typ
     return RealSetValue(key, name, reserved, type, data, size);
 }
 
-std::wstring SystemText(DWORD code) {
-    wchar_t text[1024] = {};
-    FormatMessageW(0x12FF, nullptr, code, 0, text, 1024, nullptr);
-    std::wstring out = text;
-    while (!out.empty() && (out.back() == L' ' || out.back() == L'\r' || out.back() == L'\n')) out.pop_back();
-    return out;
-}
-
 TEST_F(CommandTest, AFailedSaveReportsTheSystemErrorAndKeepsTheNewValues) {
     const std::wstring f5 = ExpectedReport(L"F5", L"Success", L"Error");
     {
@@ -231,7 +223,7 @@ TEST_F(CommandTest, AFailedSaveReportsTheSystemErrorAndKeepsTheNewValues) {
         EXPECT_EQ(2, Command(L"/K:F5 /S!"));
     }
     EXPECT_TEXT_EQ(f5 + L"\r\n", Out());
-    const std::wstring denied = SystemText(ERROR_ACCESS_DENIED);
+    const std::wstring denied = ExpectedSystemText(ERROR_ACCESS_DENIED);
     ASSERT_FALSE(denied.empty());
     EXPECT_TEXT_EQ(Prefix + L"Error saving settings to the registry (HKLM) :\r\n" + denied + L"\r\n", Err());
     EXPECT_TEXT_EQ(f5 + L"\r\n" + Prefix + L"Error saving settings to the registry (HKLM) :\r\n" + denied + L"\r\n",
@@ -251,7 +243,7 @@ TEST_F(CommandTest, AFailedSaveReportsTheSystemErrorAndKeepsTheNewValues) {
     const std::wstring saved = ExpectedReport(L"F5", L"None", L"Error");
     EXPECT_TEXT_EQ(saved + L"\r\n", Out());
     EXPECT_TEXT_EQ(Prefix + L"C:\\save.btm [4]  Error saving settings to the registry (HKCU) :\r\n" +
-                       SystemText(ERROR_WRITE_FAULT) + L"\r\n",
+                       ExpectedSystemText(ERROR_WRITE_FAULT) + L"\r\n",
                    Err());
     EXPECT_EQ(0, ReadValue(HKEY_CURRENT_USER, L"Copy success sound").number()) << "the other values are written";
     EXPECT_FALSE(ReadValue(HKEY_CURRENT_USER, L"Copy hotkey").present);

@@ -12,6 +12,7 @@
 // A failure names the seed and the step; the same seed with at least that
 // many steps replays it. A crash names them too, then ends the program.
 #include "tests/support/key_table_data.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/plugin_output.h"
 #include "tests/support/registry_store.h"
@@ -108,18 +109,6 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception) {
 
 // ---- Sounds as the report shows them and as they are played ---------------
 
-struct SoundNameRow {
-    const wchar_t* name;
-    int32_t code;
-};
-// Every name a user may give a sound, in order: a code's name in a report
-// is that of its first row.
-const SoundNameRow SoundNameTable[] = {
-    {L"None", 0},    {L"Success", 1},  {L"Asterisk", 10},    {L"Question", 11}, {L"Hand", 12},    {L"Exit", 13},
-    {L"Start", 14},  {L"Welcome", 15}, {L"Exclamation", 16}, {L"Exclam", 16},   {L"Default", 17}, {L"OK", 17},
-    {L"Error", 29},  {L"Honk", 29},    {L"*", 10},           {L"!", 16},        {L"?", 11},
-};
-
 struct SystemAlias {
     int32_t code;
     DWORD alias;
@@ -161,7 +150,7 @@ struct Settings {
 };
 
 std::wstring SoundShown(int32_t code, const std::wstring& file) {
-    for (const SoundNameRow& row : SoundNameTable) {
+    for (const ExpectedSoundName& row : ExpectedSoundNames) {
         if (row.code == code) return row.name;
     }
     return code == 30 ? file : L"";
@@ -242,18 +231,6 @@ LSTATUS WINAPI RefuseTheHotkey(HKEY key, LPCWSTR name, DWORD reserved, DWORD typ
 
 // The line a failed save shows for a status: the system's text on one
 // line without trailing blanks, or the number when the system has none.
-std::wstring SystemText(LSTATUS status) {
-    if (status == -1) return L"Unknown error";
-    wchar_t text[1024] = {};
-    if (!FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
-                        nullptr, static_cast<DWORD>(status), 0, text, 1024, nullptr))
-        return L"Error " + std::to_wstring(status);
-    std::wstring line = text;
-    while (!line.empty() && (line.back() == L' ' || (line.back() >= L'\t' && line.back() <= L'\r') || line.back() == 0xA0))
-        line.pop_back();
-    return line;
-}
-
 // ---- The run ----------------------------------------------------------------
 
 struct Tally {
@@ -382,7 +359,7 @@ std::optional<Settings> Run::Understand(const ReportValues& shown) {
     }
     settings.hotkey = *hotkey;
     const auto sound = [&](const std::wstring& label, int32_t& code, std::wstring& file) {
-        for (const SoundNameRow& row : SoundNameTable) {
+        for (const ExpectedSoundName& row : ExpectedSoundNames) {
             if (label == row.name && SoundShown(row.code, L"") == label) {
                 code = row.code;
                 return true;
@@ -612,7 +589,7 @@ std::optional<Run::Expectation> Run::Foresee(const std::vector<std::wstring>& ar
         if (option == L"/C" || option == L"/E") {
             int32_t code = 30;
             std::wstring file;
-            for (const SoundNameRow& row : SoundNameTable) {
+            for (const ExpectedSoundName& row : ExpectedSoundNames) {
                 if (SameIgnoringAsciiCase(value, row.name)) {
                     code = row.code;
                     break;
@@ -767,7 +744,7 @@ void Run::RunCommand(int kind) {
         Expect(report && output.save == CommandOutput::SaveFailed, "result 2 without the report and a line end");
         ExpectText(out + err, both, "the save error must come after the report");
         Expect(refusal != NoRefusal, "a save failed although the registry refused nothing");
-        ExpectText(SystemText(RefusedStatus), errors.detail, "the system's text for the refused save");
+        ExpectText(ExpectedSystemText(RefusedStatus), errors.detail, "the system's text for the refused save");
         break;
     default:
         Fail("the command returned " + std::to_string(result));

@@ -2,6 +2,7 @@
 // a sound, and the built-in sound that clavonet.dll carries.
 #include "plugin/plugin.h"
 #include "sounds/sounds.h"
+#include "tests/support/expected_texts.h"
 #include "tests/support/loaded_plugin.h"
 
 #include <climits>
@@ -146,31 +147,6 @@ TEST_F(PlaybackTest, APlatformFailureIsNotLookedAt) {
 
 // ---- Names --------------------------------------------------------------
 
-struct NamedSound {
-    const wchar_t* name;
-    SoundCode code;
-};
-// The seventeen names in their order.
-const NamedSound ExpectedNames[] = {
-    {L"None",         0},
-    {L"Success",      1},
-    {L"Asterisk",    10},
-    {L"Question",    11},
-    {L"Hand",        12},
-    {L"Exit",        13},
-    {L"Start",       14},
-    {L"Welcome",     15},
-    {L"Exclamation", 16},
-    {L"Exclam",      16},
-    {L"Default",     17},
-    {L"OK",          17},
-    {L"Error",       29},
-    {L"Honk",        29},
-    {L"*",           10},
-    {L"!",           16},
-    {L"?",           11},
-};
-
 std::wstring AsciiUpper(std::wstring text) {
     for (wchar_t& c : text)
         if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
@@ -192,8 +168,8 @@ std::wstring AlternatingCase(std::wstring text) {
 TEST(SoundNames, SeventeenRowsInOrder) {
     ASSERT_EQ(17, SoundNameCount);
     for (int row = 0; row < SoundNameCount; ++row) {
-        EXPECT_TEXT_EQ(ExpectedNames[row].name, SoundNames[row].name) << "row " << row + 1;
-        EXPECT_EQ(ExpectedNames[row].code, SoundNames[row].code) << "row " << row + 1;
+        EXPECT_TEXT_EQ(ExpectedSoundNames[row].name, SoundNames[row].name) << "row " << row + 1;
+        EXPECT_EQ(ExpectedSoundNames[row].code, SoundNames[row].code) << "row " << row + 1;
     }
 }
 
@@ -290,7 +266,7 @@ std::wstring Quoted(const std::wstring& lead, const std::wstring& text) {
 }
 
 TEST_F(SoundArgumentTest, EveryNameInAnyCaseGivesItsCode) {
-    for (const NamedSound& sound : ExpectedNames) {
+    for (const ExpectedSoundName& sound : ExpectedSoundNames) {
         const std::wstring name = sound.name;
         for (const std::wstring& typed : {name, AsciiLower(name), AsciiUpper(name), AlternatingCase(name)})
             ExpectAccepted(typed, sound.code);

@@ -1,5 +1,7 @@
 #include "standin/shell/busy_clipboard.h"
 
+#include "standin/program_folder.h"
+
 #include <windows.h>
 
 #include <string>
@@ -8,13 +10,6 @@ namespace {
 
 HANDLE Holder = nullptr;
 HANDLE Release = nullptr;
-
-std::wstring ShellFolder() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
 
 }  // namespace
 
@@ -25,7 +20,7 @@ bool HoldClipboard() {
     const std::wstring releaseName = L"StandinClipboardRelease" + suffix;
     const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
     Release = CreateEventW(nullptr, TRUE, FALSE, releaseName.c_str());
-    std::wstring command = L"\"" + ShellFolder() + L"clipboard_holder.exe\" " + readyName + L" " + releaseName;
+    std::wstring command = L"\"" + ProgramFolder() + L"clipboard_holder.exe\" " + readyName + L" " + releaseName;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

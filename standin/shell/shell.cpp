@@ -30,6 +30,7 @@
 // keyreport (code, name or both) and keyecho change how (prompt.cpp).
 #include "standin/shell/shell.h"
 
+#include "standin/program_folder.h"
 #include "standin/shell/busy_clipboard.h"
 #include "standin/shell/keystroke.h"
 #include "standin/shell/prompt.h"
@@ -233,19 +234,12 @@ bool RunScript(const std::wstring& text) {
     return true;
 }
 
-std::wstring DefaultPluginPath() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1) + L"clavonet.dll";
-}
-
 }  // namespace
 
 int main() {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    PluginPath = DefaultPluginPath();
+    PluginPath = ProgramFolder() + L"clavonet.dll";
     std::vector<std::wstring> commands;
     std::wstring scriptPath;
     bool interactive = false;

@@ -2,13 +2,6 @@
 
 #include <vector>
 
-std::wstring ProgramFolder() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
-
 namespace {
 
 template <typename F> F Export(HMODULE module, const char* name) {

@@ -5,6 +5,7 @@
 
 #include "plugin/plugin.h"
 #include "standin/import_patch/import_patch.h"
+#include "standin/program_folder.h"
 #include "standin/takecmd/standin.h"
 #include "tests/support/visible_text.h"
 
@@ -25,8 +26,6 @@ struct ShippedExports {
 
 // Loads bin/clavonet.dll once per process and resolves its seven exports.
 const ShippedExports& Shipped();
-// The folder of the test program, with a trailing backslash.
-std::wstring ProgramFolder();
 
 // Resets the stand-in's variables and captures output for each test.
 class HostFixture : public ::testing::Test {

@@ -33,7 +33,7 @@ void ReadFileName(HKEY key, const wchar_t* name, wchar_t (&out)[TextCapacity]) {
     DWORD type = 0;
     DWORD size = sizeof out;
     const LSTATUS status = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(out), &size);
-    const DWORD count = size / sizeof(wchar_t);
+    const DWORD count = size / static_cast<DWORD>(sizeof(wchar_t));
     if (status != ERROR_SUCCESS || type != REG_SZ) {
         out[0] = 0;
     } else if (count < TextCapacity) {
@@ -66,7 +66,7 @@ LSTATUS WriteFileName(HKEY key, const wchar_t* name, const wchar_t* file) {
         RegDeleteValueW(key, name);
         return ERROR_SUCCESS;
     }
-    const DWORD size = static_cast<DWORD>((TextLength(file) + 1) * sizeof(wchar_t));
+    const DWORD size = static_cast<DWORD>(TextLength(file) + 1) * static_cast<DWORD>(sizeof(wchar_t));
     return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(file), size);
 }
 

@@ -6,6 +6,8 @@
 #include "plugin/text.h"
 #include "settings/settings.h"
 
+#include <cwchar>
+
 namespace {
 
 enum SaveMode { NoSave, SaveUser, SaveMachine };
@@ -58,7 +60,9 @@ enum Outcome { Continue, Done, Failed };
 
 // One argument; Done after /? and /??, Failed after its message.
 Outcome ParseArgument(wchar_t* argument, PendingOptions& pending) {
-    if (lstrcmpW(argument, L"/?") == 0 || lstrcmpW(argument, L"/??") == 0) {
+    // Exactly these characters: a locale comparison would also accept them
+    // with invisible characters such as a soft hyphen in between.
+    if (wcscmp(argument, L"/?") == 0 || wcscmp(argument, L"/??") == 0) {
         QPuts(HelpText);
         if (argument[2] == L'?')
             Printf(L"\r\n\t\t\t\tClavonet  %u.%u.%u.%u (%s)\r\n", VersionMajor, VersionMinor, VersionBuild,

@@ -31,7 +31,10 @@ int key(KeyEventRecord* record) {
         code = ParseHotkeyName(record->keyName);
         if (code == 0) return 0;
     }
-    const int state = (IsHeld(VK_SHIFT) ? 1 : 0) | (IsHeld(VK_CONTROL) ? 2 : 0) | (IsHeld(VK_MENU) ? 4 : 0);
+    // Shift, Ctrl, then Alt: one statement each, so the order is fixed.
+    int state = IsHeld(VK_SHIFT) ? 1 : 0;
+    state |= IsHeld(VK_CONTROL) ? 2 : 0;
+    state |= IsHeld(VK_MENU) ? 4 : 0;
     code |= ModifierBits(state);
     if (code != PluginSettings.hotkey) return 0;
 

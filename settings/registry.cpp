@@ -5,6 +5,8 @@
 #include "plugin/text.h"
 #include "settings/settings.h"
 
+#include <cwchar>
+
 namespace {
 
 constexpr wchar_t SettingsKey[] = L"Software\\Tarnwick\\Clavonet";
@@ -26,9 +28,10 @@ bool ReadNumber(HKEY key, const wchar_t* name, int32_t& value) {
     return status == ERROR_SUCCESS && type == REG_DWORD && size == sizeof value;
 }
 
-// A REG_SZ that fits, terminator included, in TextCapacity characters. A
-// string stored without its terminator is terminated here; one too long to
-// fit is treated as absent rather than cut to another file's name.
+// A REG_SZ that fits, terminator included, in TextCapacity characters: the
+// text up to its first NUL. A string stored without its terminator is
+// terminated here; one too long to fit is treated as absent rather than cut
+// to another file's name.
 void ReadFileName(HKEY key, const wchar_t* name, wchar_t (&out)[TextCapacity]) {
     DWORD type = 0;
     DWORD size = sizeof out;
@@ -38,7 +41,7 @@ void ReadFileName(HKEY key, const wchar_t* name, wchar_t (&out)[TextCapacity]) {
         out[0] = 0;
     } else if (count < TextCapacity) {
         out[count] = 0;
-    } else if (out[TextCapacity - 1] != 0) {
+    } else if (!wmemchr(out, 0, TextCapacity)) {
         out[0] = 0;
     }
 }

@@ -137,6 +137,10 @@ TEST_F(CommandTest, HelpEndsProcessingAtOnce) {
         {L"/D /K:F5 /??", 0, ExpectedHelp + version, L"", DefaultReport},
         {L"/x /?", 1, L"", Prefix + L"Unknown option: \"/X\"\r\n", DefaultReport},
         {L"/K:F5/?", 0, ExpectedHelp, L"", DefaultReport},
+        {L"/?\u00AD", 1, L"", Prefix + L"Unknown option: \"/?\u00AD\"\r\n", DefaultReport},
+        {L"/\uFEFF?", 1, L"", Prefix + L"Unknown option: \"/\uFEFF?\"\r\n", DefaultReport},
+        {L"/??\u200B", 1, L"", Prefix + L"Unknown option: \"/??\u200B\"\r\n", DefaultReport},
+        {L"/?x", 1, L"", Prefix + L"Unknown option: \"/?X\"\r\n", DefaultReport},
     };
     RunCases(std::begin(cases), std::end(cases));
 }
@@ -205,8 +209,9 @@ TEST_F(CommandTest, SaveWritesToTheLastNamedRoot) {
     }
 }
 
+LSTATUS Refusal = ERROR_ACCESS_DENIED;
 LSTATUS WINAPI RefuseToCreate(HKEY, LPCWSTR, DWORD, LPWSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY, LPDWORD) {
-    return ERROR_ACCESS_DENIED;
+    return Refusal;
 }
 
 decltype(&RegSetValueExW) RealSetValue = nullptr;
@@ -247,6 +252,27 @@ TEST_F(CommandTest, AFailedSaveReportsTheSystemErrorAndKeepsTheNewValues) {
                    Err());
     EXPECT_EQ(0, ReadValue(HKEY_CURRENT_USER, L"Copy success sound").number()) << "the other values are written";
     EXPECT_FALSE(ReadValue(HKEY_CURRENT_USER, L"Copy hotkey").present);
+}
+
+TEST_F(CommandTest, ASaveErrorWithoutASystemTextIsShownByItsNumber) {
+    const struct {
+        LSTATUS code;
+        const wchar_t* text;
+    } cases[] = {
+        {-1, L"Unknown error"},
+        {-5, L"Error -5"},
+        {0x2000FFFF, L"Error 536936447"},
+    };
+    const ImportHook hook(Shipped().module, "advapi32.dll", "RegCreateKeyExW", reinterpret_cast<void*>(&RefuseToCreate));
+    ASSERT_NE(nullptr, hook.original());
+    for (const auto& c : cases) {
+        Refusal = c.code;
+        ClearOutput();
+        EXPECT_EQ(2, Command(L"/S"));
+        EXPECT_TEXT_EQ(DefaultReport + L"\r\n", Out());
+        EXPECT_TEXT_EQ(Prefix + L"Error saving settings to the registry (HKCU) :\r\n" + c.text + L"\r\n", Err());
+    }
+    Refusal = ERROR_ACCESS_DENIED;
 }
 
 TEST_F(CommandTest, AFileSoundShowsItsTrueNameInTheReport) {

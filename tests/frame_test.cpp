@@ -66,6 +66,7 @@ TEST_F(HostVersionTest, VersionTextSelectsTheGeneration) {
         {L"8", 8, false},     {L"23", 23, false},  {L"24", 24, true},  {L"100", 100, true},
         {L"24.00", 24, true}, {L"  30", 30, true}, {L"+25", 25, true}, {L"-24", 0, false},
         {L"99999999999999999999", 0, false},
+        {L"30", 30, true},  // a range error before is forgotten
     };
     for (const Case& c : cases) {
         SetVariable(L"_4ver", c.text);
@@ -96,6 +97,17 @@ TEST_F(ErrorPrefixTest, InsideABatchFileItsNameAndLine) {
     EXPECT_TEXT_EQ(L"", Out());
 }
 
+TEST_F(ErrorPrefixTest, ALongBatchFileNameFitsTheLargerBuffer) {
+    const std::wstring name = L"C:\\" + std::wstring(5000, L'n') + L".btm";
+    SetVariable(L"_batch", L"1");
+    SetVariable(L"_batchname", name.c_str());
+    SetVariable(L"_batchline", L"7");
+    StandinSetExpansionCapacity(8192);
+    WriteErrorPrefix();
+    StandinSetExpansionCapacity(0);
+    EXPECT_TEXT_EQ(L"Clavonet plugin: " + name + L" [7]  ", Err());
+}
+
 TEST_F(ErrorPrefixTest, BatchFileNameIsWrittenLiterally) {
     SetVariable(L"_batch", L"2");
     SetVariable(L"_batchname", L"C:\\odd\\%s%n%d%%.btm");
@@ -121,6 +133,8 @@ std::set<std::string> ExportNames(HMODULE module) {
     const IMAGE_DATA_DIRECTORY& directory = Directory(module, IMAGE_DIRECTORY_ENTRY_EXPORT);
     if (!directory.VirtualAddress) return names;
     const auto* exports = At<IMAGE_EXPORT_DIRECTORY>(module, directory.VirtualAddress);
+    // Every export has a name: none is reachable by ordinal alone.
+    if (exports->NumberOfFunctions != exports->NumberOfNames) names.insert("(an export without a name)");
     const auto* nameRvas = At<DWORD>(module, exports->AddressOfNames);
     for (DWORD i = 0; i < exports->NumberOfNames; ++i) names.insert(At<char>(module, nameRvas[i]));
     return names;
@@ -135,7 +149,10 @@ std::vector<std::pair<std::string, std::set<std::string>>> Imports(HMODULE modul
         for (char& c : dll) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
         std::set<std::string> functions;
         for (auto* thunk = At<IMAGE_THUNK_DATA>(module, entry->OriginalFirstThunk); thunk->u1.AddressOfData; ++thunk) {
-            if (IMAGE_SNAP_BY_ORDINAL(thunk->u1.Ordinal)) continue;
+            if (IMAGE_SNAP_BY_ORDINAL(thunk->u1.Ordinal)) {
+                functions.insert(std::to_string(IMAGE_ORDINAL(thunk->u1.Ordinal)) + " (by ordinal)");
+                continue;
+            }
             functions.insert(reinterpret_cast<const char*>(
                 At<IMAGE_IMPORT_BY_NAME>(module, static_cast<DWORD>(thunk->u1.AddressOfData))->Name));
         }
@@ -184,6 +201,9 @@ TEST(BuiltDll, VersionResourceSays1_0_5_3) {
     EXPECT_EQ(MAKELONG(3, 5), fixed->dwProductVersionLS);
     wchar_t* text = nullptr;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\040904B0\\FileVersion",
+                               reinterpret_cast<void**>(&text), &length));
+    EXPECT_TEXT_EQ(L"1.0.5.3", text);
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\040904B0\\ProductVersion",
                                reinterpret_cast<void**>(&text), &length));
     EXPECT_TEXT_EQ(L"1.0.5.3", text);
 }

@@ -2,6 +2,7 @@
 // clipboard, which sound plays, and that memory is neither leaked nor freed
 // twice on any failure path.
 #include "hotkeys/hotkeys.h"
+#include "settings/settings.h"
 #include "sounds/sounds.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/registry_store.h"
@@ -9,6 +10,7 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +45,9 @@ void PutOnClipboard(const std::wstring& text) {
     SetClipboardData(CF_UNICODETEXT, memory);
     CloseClipboard();
 }
+
+// The watched calls in the order made.
+using Events = std::vector<std::string>;
 
 // A keystroke as the host would report it.
 struct Keystroke {
@@ -164,7 +169,8 @@ TEST_F(KeyHandlerTest, CopiesTheWholeLineExactly) {
         EXPECT_EQ(static_cast<UINT>(GMEM_MOVEABLE | GMEM_ZEROINIT), calls().allocFlags);
         EXPECT_EQ((line.size() + 1) * sizeof(wchar_t), calls().allocBytes);
         EXPECT_TRUE(calls().freed.empty()) << "the clipboard owns the memory after a hand-over";
-        EXPECT_EQ(1, calls().closeClipboard);
+        EXPECT_EQ((Events{"alloc", "lock", "unlock", "open", "empty", "set", "close", "sound"}), calls().events);
+        EXPECT_EQ(WatchedConsoleWindow, calls().clipboardOwner) << "the console window opens the clipboard";
         ASSERT_EQ(1u, calls().sounds.size());
         EXPECT_EQ(MAKEINTRESOURCEW(101), calls().sounds[0].sound);
         EXPECT_EQ(Shipped().module, calls().sounds[0].module);
@@ -190,16 +196,17 @@ TEST_F(KeyHandlerTest, EveryFailedStepFreesTheMemoryOnceAndPlaysTheFailureSound)
     struct Case {
         const char* what;
         Faults faults;
-        int opens, empties, sets, closes;
-        bool freed;             // the block was freed (exactly once)
+        Events events;          // the calls in the order made
         bool clipboardEmptied;  // else it keeps its former text
     };
     const Case cases[] = {
-        {"GlobalAlloc fails", {.globalAlloc = true}, 0, 0, 0, 0, false, false},
-        {"GlobalLock fails", {.globalLock = true}, 0, 0, 0, 0, true, false},
-        {"OpenClipboard fails", {.openClipboard = true}, 1, 0, 0, 0, true, false},
-        {"EmptyClipboard fails", {.emptyClipboard = true}, 1, 1, 0, 1, true, false},
-        {"SetClipboardData fails", {.setClipboardData = true}, 1, 1, 1, 1, true, true},
+        {"GlobalAlloc fails", {.globalAlloc = true}, {"alloc", "sound"}, false},
+        {"GlobalLock fails", {.globalLock = true}, {"alloc", "lock", "free", "sound"}, false},
+        {"OpenClipboard fails", {.openClipboard = true}, {"alloc", "lock", "unlock", "open", "free", "sound"}, false},
+        {"EmptyClipboard fails", {.emptyClipboard = true},
+         {"alloc", "lock", "unlock", "open", "empty", "close", "free", "sound"}, false},
+        {"SetClipboardData fails", {.setClipboardData = true},
+         {"alloc", "lock", "unlock", "open", "empty", "set", "close", "free", "sound"}, true},
     };
     Start(L"30", AltC, 1, 12);
     for (const Case& c : cases) {
@@ -208,16 +215,12 @@ TEST_F(KeyHandlerTest, EveryFailedStepFreesTheMemoryOnceAndPlaysTheFailureSound)
         faults() = c.faults;
         Press({AltC, L"", L"dir"}, HoldAlt);
         faults() = Faults{};
-        EXPECT_EQ(1, calls().globalAlloc) << c.what;
-        EXPECT_EQ(c.opens, calls().openClipboard) << c.what;
-        EXPECT_EQ(c.empties, calls().emptyClipboard) << c.what;
-        EXPECT_EQ(c.sets, calls().setClipboardData) << c.what;
-        EXPECT_EQ(c.closes, calls().closeClipboard) << c.what;
-        if (c.freed) {
-            ASSERT_EQ(1u, calls().allocated.size()) << c.what;
-            EXPECT_EQ(calls().allocated, calls().freed) << c.what;
-        } else {
+        EXPECT_EQ(c.events, calls().events) << c.what;
+        if (c.faults.globalAlloc) {
             EXPECT_TRUE(calls().freed.empty()) << c.what;
+        } else {
+            ASSERT_EQ(1u, calls().allocated.size()) << c.what;
+            EXPECT_EQ(calls().allocated, calls().freed) << c.what << ": the block is freed, once";
         }
         EXPECT_EQ(c.clipboardEmptied ? std::nullopt : std::optional<std::wstring>(L"before"), ClipboardText()) << c.what;
         ASSERT_EQ(1u, calls().sounds.size()) << c.what;
@@ -234,6 +237,7 @@ TEST_F(KeyHandlerTest, TheHostsBeepIsTheDefaultFailureSound) {
     Press({AltC, L"", L"dir"}, HoldAlt);
     EXPECT_EQ(honks + 1, StandinHonkCount());
     EXPECT_TRUE(calls().sounds.empty());
+    EXPECT_EQ((Events{"alloc", "lock", "unlock", "open", "free", "honk"}), calls().events);
 }
 
 TEST_F(KeyHandlerTest, AnotherProgramHoldingTheClipboardMakesTheCopyFail) {
@@ -284,10 +288,49 @@ TEST_F(KeyHandlerTest, AKeystrokeThatIsNotTheHotkeyCostsThreeQueriesAndNothingEl
         Start(c.version, AltC);
         Press(c.key, HoldCtrl);
         EXPECT_EQ(c.queries, calls().keyState) << c.what;
+        const std::vector<int> order = {VK_SHIFT, VK_CONTROL, VK_MENU};
+        EXPECT_EQ(c.queries ? order : std::vector<int>{}, calls().keysQueried) << c.what;
         EXPECT_EQ(0, calls().globalAlloc + calls().globalLock + calls().globalFree) << c.what;
         EXPECT_EQ(0, calls().openClipboard + calls().closeClipboard) << c.what;
         EXPECT_EQ(0, calls().registry) << c.what;
         EXPECT_TRUE(calls().sounds.empty()) << c.what;
+    }
+}
+
+// CopyTextToClipboard itself, in the test program's own copy of the code.
+TEST(CopyTextToClipboard, ReportsEachOutcomeWithExactlyOneSound) {
+    struct Case {
+        const char* what;
+        const wchar_t* text;
+        Faults faults;
+        int result;
+        const char* sound;  // "sound", "honk" or null for none
+    };
+    const Case cases[] = {
+        {"null text", nullptr, {}, -1, nullptr},
+        {"empty text", L"", {}, 0, nullptr},
+        {"copied", L"dir", {}, 0, "sound"},
+        {"GlobalAlloc fails", L"dir", {.globalAlloc = true}, 1, "honk"},
+        {"GlobalLock fails", L"dir", {.globalLock = true}, 1, "honk"},
+        {"OpenClipboard fails", L"dir", {.openClipboard = true}, 2, "honk"},
+        {"EmptyClipboard fails", L"dir", {.emptyClipboard = true}, 2, "honk"},
+        {"SetClipboardData fails", L"dir", {.setClipboardData = true}, 2, "honk"},
+    };
+    SetDefaultSettings();
+    WatchedCalls watched(GetModuleHandleW(nullptr));
+    for (const Case& c : cases) {
+        watched.reset();
+        watched.faults() = c.faults;
+        EXPECT_EQ(c.result, CopyTextToClipboard(c.text)) << c.what;
+        const Events& events = watched.counts().events;
+        if (!c.sound) {
+            EXPECT_TRUE(events.empty()) << c.what << ": nothing is touched";
+            continue;
+        }
+        ASSERT_FALSE(events.empty()) << c.what;
+        EXPECT_EQ(c.sound, events.back()) << c.what;
+        EXPECT_EQ(1, std::count(events.begin(), events.end(), "sound") + std::count(events.begin(), events.end(), "honk"))
+            << c.what;
     }
 }
 

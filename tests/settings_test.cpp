@@ -4,6 +4,7 @@
 #include "plugin/plugin.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/registry_store.h"
+#include "tests/support/watched_calls.h"
 
 #include <functional>
 #include <map>
@@ -234,6 +235,76 @@ TEST_F(SettingsTest, SoundCodesWithoutNamesPassTheRangeCheck) {
         Apply(Before);
         EXPECT_EQ(0, LoadSettings(Root)) << code;
         EXPECT_EQ((Snapshot{0x1002E, code, code, L"", L""}), Current()) << code;
+    }
+}
+
+// Windows hands back a REG_SZ of exactly the buffer's size as it is stored,
+// with no room for a terminator; Wine asks for two more bytes instead. This
+// stands in for Windows' answer for one value.
+std::wstring FullSizeName;
+decltype(&RegQueryValueExW) RealQueryValue = nullptr;
+
+LSTATUS WINAPI QueryAsWindows(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size) {
+    if (lstrcmpW(name, L"Copy success filename") != 0) return RealQueryValue(key, name, reserved, type, data, size);
+    const DWORD bytes = static_cast<DWORD>(FullSizeName.size() * sizeof(wchar_t));
+    *type = REG_SZ;
+    if (*size < bytes) {
+        *size = bytes;
+        return ERROR_MORE_DATA;
+    }
+    memcpy(data, FullSizeName.data(), bytes);
+    *size = bytes;
+    return ERROR_SUCCESS;
+}
+
+TEST_F(SettingsTest, AFullSizeNameIsReadUpToItsFirstNul) {
+    const struct {
+        std::wstring stored;  // exactly 1024 characters
+        Snapshot after;
+    } cases[] = {
+        {std::wstring(L"C:\\a.wav\0", 9) + std::wstring(1015, L'x'), {0x1003F, 30, 29, L"C:\\a.wav", L""}},
+        {std::wstring(1024, L'x'), {0x1003F, 1, 29, L"", L""}},
+    };
+    const ImportHook hook(GetModuleHandleW(nullptr), "advapi32.dll", "RegQueryValueExW",
+                          reinterpret_cast<void*>(&QueryAsWindows));
+    RealQueryValue = hook.original_as<decltype(RealQueryValue)>();
+    ASSERT_NE(nullptr, RealQueryValue);
+    Complete(0x1003F, 30, 29);
+    for (const auto& c : cases) {
+        ASSERT_EQ(1024u, c.stored.size());
+        FullSizeName = c.stored;
+        Apply(Before);
+        EXPECT_EQ(0, LoadSettings(Root));
+        EXPECT_EQ(c.after, Current()) << Describe(Current());
+    }
+}
+
+// ---- Access rights and closing ---------------------------------------------
+
+TEST_F(SettingsTest, KeysAreOpenedWithTheRightAccessAndAlwaysClosed) {
+    WatchedCalls watched(GetModuleHandleW(nullptr));
+    const CallCounts& calls = watched.counts();
+
+    // Read-only access, so a user without write rights to HKLM can load.
+    EXPECT_EQ(1, LoadSettings(HKEY_LOCAL_MACHINE));
+    EXPECT_EQ(0, calls.keysOpened);
+    EXPECT_EQ(0, calls.keysClosed);
+
+    Apply({0x1003F, 30, 29, L"C:\\s.wav", L""});
+    watched.reset();
+    ASSERT_EQ(0, SaveSettings(HKEY_LOCAL_MACHINE));
+    EXPECT_EQ(static_cast<REGSAM>(0x2001F), calls.createAccess);
+    EXPECT_EQ(static_cast<DWORD>(REG_OPTION_NON_VOLATILE), calls.createOptions);
+    EXPECT_EQ(1, calls.keysOpened);
+    EXPECT_EQ(1, calls.keysClosed);
+
+    for (const int32_t success : {30, 31}) {  // a set that loads, one that is rejected
+        WriteNumberValue(HKEY_LOCAL_MACHINE, L"Copy success sound", success);
+        watched.reset();
+        EXPECT_EQ(success == 30 ? 0 : 1, LoadSettings(HKEY_LOCAL_MACHINE));
+        EXPECT_EQ(static_cast<REGSAM>(KEY_READ), calls.openAccess);
+        EXPECT_EQ(1, calls.keysOpened);
+        EXPECT_EQ(1, calls.keysClosed);
     }
 }
 

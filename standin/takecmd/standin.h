@@ -14,6 +14,9 @@ STANDIN_API void StandinResetVariables(void);
 STANDIN_API void StandinSetVariable(const wchar_t* name, const wchar_t* value);
 // The variable's value, or null when it is unset.
 STANDIN_API const wchar_t* StandinGetVariable(const wchar_t* name);
+// How many characters ExpandVariables may assume the caller's buffer holds;
+// 0 restores the default of 1024 (or the text's own length, if longer).
+STANDIN_API void StandinSetExpansionCapacity(int capacity);
 
 // Starts (1) or stops (0) capturing standard output and standard error;
 // both start and stop clear what was captured.

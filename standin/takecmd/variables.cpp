@@ -31,6 +31,8 @@ bool IsNameCharacter(wchar_t c) {
            c == L'_' || c == L'$';
 }
 
+size_t AssumedCapacity = 0;
+
 std::wstring ValueOf(const std::wstring& name) {
     const auto found = Variables().find(name);
     return found == Variables().end() ? std::wstring() : found->second;
@@ -49,6 +51,10 @@ void StandinResetVariables(void) {
     variables[L"_pipe"] = L"0";
 }
 
+void StandinSetExpansionCapacity(int capacity) {
+    AssumedCapacity = capacity > 0 ? static_cast<size_t>(capacity) : 0;
+}
+
 void StandinSetVariable(const wchar_t* name, const wchar_t* value) {
     if (!name) return;
     if (value && *value)
@@ -65,11 +71,12 @@ const wchar_t* StandinGetVariable(const wchar_t* name) {
 // Replaces %name and %[name] by the variable's value (nothing when unset)
 // and %% by %. Values are inserted as they are, never expanded again. The
 // caller's buffer is assumed to hold 1024 characters, or the text it was
-// given if that is longer; the result is cut to fit.
+// given if that is longer, unless a test set another capacity; the result
+// is cut to fit.
 int ExpandVariables(wchar_t* buffer, int /*recursive*/) {
     if (!buffer) return 1;
     const std::wstring text = buffer;
-    const size_t capacity = text.size() + 1 > 1024 ? text.size() + 1 : 1024;
+    const size_t capacity = AssumedCapacity ? AssumedCapacity : text.size() + 1 > 1024 ? text.size() + 1 : 1024;
     std::wstring out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != L'%' || i + 1 == text.size()) {

@@ -20,15 +20,19 @@ decltype(&RegOpenKeyExW) RealRegOpenKeyEx;
 decltype(&RegQueryValueExW) RealRegQueryValueEx;
 decltype(&RegCreateKeyExW) RealRegCreateKeyEx;
 decltype(&RegSetValueExW) RealRegSetValueEx;
+decltype(&RegCloseKey) RealRegCloseKey;
+void (*RealHonk)();
 
 SHORT WINAPI WatchKeyState(int key) {
     ++Counts.keyState;
+    Counts.keysQueried.push_back(key);
     const int bit = key == VK_SHIFT ? HoldShift : key == VK_CONTROL ? HoldCtrl : key == VK_MENU ? HoldAlt : 0;
     return static_cast<SHORT>((Held & bit) ? 0x8000 : 0);
 }
 
 HGLOBAL WINAPI WatchGlobalAlloc(UINT flags, SIZE_T bytes) {
     ++Counts.globalAlloc;
+    Counts.events.push_back("alloc");
     Counts.allocFlags = flags;
     Counts.allocBytes = bytes;
     if (Injected.globalAlloc) {
@@ -42,43 +46,59 @@ HGLOBAL WINAPI WatchGlobalAlloc(UINT flags, SIZE_T bytes) {
 
 LPVOID WINAPI WatchGlobalLock(HGLOBAL memory) {
     ++Counts.globalLock;
+    Counts.events.push_back("lock");
     return Injected.globalLock ? nullptr : RealGlobalLock(memory);
 }
 
 BOOL WINAPI WatchGlobalUnlock(HGLOBAL memory) {
     ++Counts.globalUnlock;
+    Counts.events.push_back("unlock");
     return RealGlobalUnlock(memory);
 }
 
 HGLOBAL WINAPI WatchGlobalFree(HGLOBAL memory) {
     ++Counts.globalFree;
+    Counts.events.push_back("free");
     Counts.freed.push_back(memory);
     return RealGlobalFree(memory);
 }
 
 BOOL WINAPI WatchOpenClipboard(HWND owner) {
     ++Counts.openClipboard;
-    return Injected.openClipboard ? FALSE : RealOpenClipboard(owner);
+    Counts.events.push_back("open");
+    Counts.clipboardOwner = owner;
+    if (Injected.openClipboard) return FALSE;
+    return RealOpenClipboard(owner == WatchedConsoleWindow ? nullptr : owner);
 }
 
 BOOL WINAPI WatchEmptyClipboard() {
     ++Counts.emptyClipboard;
+    Counts.events.push_back("empty");
     return Injected.emptyClipboard ? FALSE : RealEmptyClipboard();
 }
 
 HANDLE WINAPI WatchSetClipboardData(UINT format, HANDLE memory) {
     ++Counts.setClipboardData;
+    Counts.events.push_back("set");
     return Injected.setClipboardData ? nullptr : RealSetClipboardData(format, memory);
 }
 
 BOOL WINAPI WatchCloseClipboard() {
     ++Counts.closeClipboard;
+    Counts.events.push_back("close");
     return RealCloseClipboard();
+}
+
+HWND WINAPI WatchConsoleWindow() {
+    return WatchedConsoleWindow;
 }
 
 LSTATUS WINAPI WatchRegOpenKeyEx(HKEY root, LPCWSTR path, DWORD options, REGSAM access, PHKEY key) {
     ++Counts.registry;
-    return RealRegOpenKeyEx(root, path, options, access, key);
+    Counts.openAccess = access;
+    const LSTATUS status = RealRegOpenKeyEx(root, path, options, access, key);
+    if (status == ERROR_SUCCESS) ++Counts.keysOpened;
+    return status;
 }
 
 LSTATUS WINAPI WatchRegQueryValueEx(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size) {
@@ -89,7 +109,21 @@ LSTATUS WINAPI WatchRegQueryValueEx(HKEY key, LPCWSTR name, LPDWORD reserved, LP
 LSTATUS WINAPI WatchRegCreateKeyEx(HKEY root, LPCWSTR path, DWORD reserved, LPWSTR cls, DWORD options, REGSAM access,
                                    LPSECURITY_ATTRIBUTES security, PHKEY key, LPDWORD disposition) {
     ++Counts.registry;
-    return RealRegCreateKeyEx(root, path, reserved, cls, options, access, security, key, disposition);
+    Counts.createAccess = access;
+    Counts.createOptions = options;
+    const LSTATUS status = RealRegCreateKeyEx(root, path, reserved, cls, options, access, security, key, disposition);
+    if (status == ERROR_SUCCESS) ++Counts.keysOpened;
+    return status;
+}
+
+LSTATUS WINAPI WatchRegCloseKey(HKEY key) {
+    ++Counts.keysClosed;
+    return RealRegCloseKey(key);
+}
+
+void WatchHonk() {
+    Counts.events.push_back("honk");
+    RealHonk();
 }
 
 LSTATUS WINAPI WatchRegSetValueEx(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
@@ -99,6 +133,7 @@ LSTATUS WINAPI WatchRegSetValueEx(HKEY key, LPCWSTR name, DWORD reserved, DWORD 
 
 BOOL WINAPI WatchPlaySound(LPCWSTR sound, HMODULE module, DWORD flags) {
     Counts.sounds.push_back({sound, module, flags});
+    Counts.events.push_back("sound");
     return TRUE;
 }
 
@@ -127,6 +162,9 @@ WatchedCalls::WatchedCalls(HMODULE module) {
     Hook(hooks_, module, "advapi32.dll", "RegQueryValueExW", &WatchRegQueryValueEx, &RealRegQueryValueEx);
     Hook(hooks_, module, "advapi32.dll", "RegCreateKeyExW", &WatchRegCreateKeyEx, &RealRegCreateKeyEx);
     Hook(hooks_, module, "advapi32.dll", "RegSetValueExW", &WatchRegSetValueEx, &RealRegSetValueEx);
+    Hook(hooks_, module, "advapi32.dll", "RegCloseKey", &WatchRegCloseKey, &RealRegCloseKey);
+    Hook<decltype(&GetConsoleWindow)>(hooks_, module, "kernel32.dll", "GetConsoleWindow", &WatchConsoleWindow, nullptr);
+    Hook(hooks_, module, "TakeCmd.dll", "honk", &WatchHonk, &RealHonk);
     Hook<decltype(&PlaySoundW)>(hooks_, module, "winmm.dll", "PlaySoundW", &WatchPlaySound, nullptr);
 }
 

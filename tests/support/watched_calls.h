@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 struct PlaySoundCall {
@@ -19,6 +20,16 @@ struct PlaySoundCall {
 
 struct CallCounts {
     int keyState = 0;
+    std::vector<int> keysQueried;    // virtual keys, in the order asked
+    // The keystroke path's calls in order: "alloc", "lock", "unlock",
+    // "open", "empty", "set", "close", "free", "sound", "honk".
+    std::vector<std::string> events;
+    HWND clipboardOwner = nullptr;   // what OpenClipboard was given
+    REGSAM openAccess = 0;           // of the last RegOpenKeyExW
+    REGSAM createAccess = 0;         // of the last RegCreateKeyExW
+    DWORD createOptions = 0xFFFF;
+    int keysOpened = 0;              // registry keys opened or created
+    int keysClosed = 0;
     int globalAlloc = 0;
     int globalLock = 0;
     int globalUnlock = 0;
@@ -44,6 +55,10 @@ struct Faults {
 };
 
 enum HeldKeys { HoldShift = 1, HoldCtrl = 2, HoldAlt = 4 };
+
+// What the watched GetConsoleWindow answers; OpenClipboard is then called
+// for real without a window.
+inline const HWND WatchedConsoleWindow = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(0xC0DE0));
 
 class WatchedCalls {
 public:

@@ -4,19 +4,38 @@
 
 namespace {
 
+// The plug-in's modifier bits by the live state of Shift (1), Ctrl (2) and
+// Alt (4), for the legacy and the current generation. Alt alone, Shift
+// alone and Shift with Alt add nothing; all three add 0x60000 only with the
+// current tables.
+constexpr KeyCode ModifierBits[2][8] = {
+    {0, 0, 0, 0x20000, 0, 0, 0x40000, 0},
+    {0, 0, 0, 0x20000, 0, 0, 0x40000, 0x60000},
+};
+
 bool IsHeld(int virtualKey) {
     return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
 }
 
-// The plug-in's modifier bits for the live state of Shift (1), Ctrl (2)
-// and Alt (4). Alt alone, Shift alone and Shift with Alt add nothing.
-KeyCode ModifierBits(int state) {
-    switch (state) {
-    case 3: return 0x20000;
-    case 6: return 0x40000;
-    case 7: return UseCurrentKeyTable ? 0x60000 : 0;
-    default: return 0;
-    }
+// Shift, Ctrl, then Alt: one statement each, so the order is fixed.
+int HeldModifiers() {
+    int state = IsHeld(VK_SHIFT) ? 1 : 0;
+    state |= IsHeld(VK_CONTROL) ? 2 : 0;
+    state |= IsHeld(VK_MENU) ? 4 : 0;
+    return state;
+}
+
+// A current host may report a key by name alone (key code 0).
+KeyCode NamedKey(const KeyEventRecord* record) {
+    if (!UseCurrentKeyTable || !record->keyName) return 0;
+    return ParseHotkeyName(record->keyName);
+}
+
+// Consumes the keystroke and copies the line being edited.
+void TakeKeystroke(KeyEventRecord* record) {
+    record->keyCode = 0;
+    if (UseCurrentKeyTable && record->keyName) record->keyName[0] = 0;
+    CopyTextToClipboard(record->commandLine);
 }
 
 }  // namespace
@@ -27,19 +46,10 @@ KeyCode ModifierBits(int state) {
 int key(KeyEventRecord* record) {
     KeyCode code = record->keyCode;
     if (code == 0) {
-        if (!UseCurrentKeyTable || !record->keyName) return 0;
-        code = ParseHotkeyName(record->keyName);
+        code = NamedKey(record);
         if (code == 0) return 0;
     }
-    // Shift, Ctrl, then Alt: one statement each, so the order is fixed.
-    int state = IsHeld(VK_SHIFT) ? 1 : 0;
-    state |= IsHeld(VK_CONTROL) ? 2 : 0;
-    state |= IsHeld(VK_MENU) ? 4 : 0;
-    code |= ModifierBits(state);
-    if (code != PluginSettings.hotkey) return 0;
-
-    record->keyCode = 0;
-    if (UseCurrentKeyTable && record->keyName) record->keyName[0] = 0;
-    CopyTextToClipboard(record->commandLine);
+    code |= ModifierBits[UseCurrentKeyTable ? 1 : 0][HeldModifiers()];
+    if (code == PluginSettings.hotkey) TakeKeystroke(record);
     return 0;
 }

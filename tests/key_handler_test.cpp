@@ -3,6 +3,7 @@
 // twice on any failure path.
 #include "hotkeys/hotkeys.h"
 #include "settings/settings.h"
+#include "standin/clipboard_holder/busy_clipboard.h"
 #include "sounds/sounds.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/registry_store.h"
@@ -244,14 +245,7 @@ TEST_F(KeyHandlerTest, AnotherProgramHoldingTheClipboardMakesTheCopyFail) {
     Start(L"30", AltC, 1, 12);
     PutOnClipboard(L"before");
 
-    const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, L"ClavonetTestClipboardReady");
-    const HANDLE release = CreateEventW(nullptr, TRUE, FALSE, L"ClavonetTestClipboardRelease");
-    std::wstring command = L"\"" + ProgramFolder() + L"clipboard_holder.exe\" ClavonetTestClipboardReady ClavonetTestClipboardRelease";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready, 20000)) << "the holder did not open the clipboard";
+    ASSERT_TRUE(HoldClipboard()) << "the holder did not open the clipboard";
 
     const Reported after = Press({AltC, L"", L"dir"}, HoldAlt);
     EXPECT_EQ(0, after.code) << "the keystroke stays consumed";
@@ -261,12 +255,7 @@ TEST_F(KeyHandlerTest, AnotherProgramHoldingTheClipboardMakesTheCopyFail) {
     ASSERT_EQ(1u, calls().sounds.size());
     EXPECT_EQ(HandAlias, calls().sounds[0].sound);
 
-    SetEvent(release);
-    WaitForSingleObject(process.hProcess, 20000);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    CloseHandle(ready);
-    CloseHandle(release);
+    ReleaseClipboard();
     EXPECT_EQ(std::optional<std::wstring>(L"before"), ClipboardText());
 }
 

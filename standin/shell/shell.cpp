@@ -31,7 +31,7 @@
 #include "standin/shell/shell.h"
 
 #include "standin/program_folder.h"
-#include "standin/shell/busy_clipboard.h"
+#include "standin/clipboard_holder/busy_clipboard.h"
 #include "standin/shell/keystroke.h"
 #include "standin/shell/prompt.h"
 #include "standin/takecmd/standin.h"

@@ -1,4 +1,4 @@
-#include "standin/shell/busy_clipboard.h"
+#include "standin/clipboard_holder/busy_clipboard.h"
 
 #include "standin/program_folder.h"
 

@@ -1,4 +1,5 @@
 #include "plugin/plugin.h"
+#include "sounds/sounds.h"
 
 namespace {
 PluginInfo Info;
@@ -18,7 +19,9 @@ PluginInfo* GetPluginInfo(void) {
     return &Info;
 }
 
-// Nothing is saved at shutdown.
+// Nothing is saved at shutdown. A sound still playing is stopped: the host
+// may unload the plug-in next.
 int ShutdownPlugin(void) {
+    StopSounds();
     return 0;
 }

@@ -20,8 +20,24 @@ constexpr SystemSound SystemSounds[] = {
     {16, SND_ALIAS_SYSTEMEXCLAMATION},  // 0x2153
 };
 
+// Set once the plug-in has started a sound of its own.
+bool SoundStarted = false;
+
+// An asynchronous sound plays on a thread of winmm.dll that outlives the
+// PlaySoundW call, and even a stopped sound's thread runs on briefly. When
+// the host unloads the plug-in, its import may be the last reference to
+// winmm.dll, so the first sound pins winmm.dll for the life of the process.
+void StartSound(LPCWSTR sound, HMODULE module, DWORD flags) {
+    if (!SoundStarted) {
+        HMODULE winmm = nullptr;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, L"winmm.dll", &winmm);
+        SoundStarted = true;
+    }
+    PlaySoundW(sound, module, flags);
+}
+
 void PlayAlias(DWORD alias) {
-    PlaySoundW(reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(alias)), nullptr, SND_ALIAS_ID | SND_ASYNC);
+    StartSound(reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(alias)), nullptr, SND_ALIAS_ID | SND_ASYNC);
 }
 
 }  // namespace
@@ -36,11 +52,11 @@ int PlaySoundCode(SoundCode code, const wchar_t* fileName) {
         return 0;
     }
     if (code == SoundBuiltIn) {
-        PlaySoundW(MAKEINTRESOURCEW(SoundResourceId), PluginModule, SND_RESOURCE | SND_ASYNC);
+        StartSound(MAKEINTRESOURCEW(SoundResourceId), PluginModule, SND_RESOURCE | SND_ASYNC);
         return 0;
     }
     if (code == SoundFile && fileName) {
-        PlaySoundW(fileName, nullptr, SND_FILENAME | SND_ASYNC);
+        StartSound(fileName, nullptr, SND_FILENAME | SND_ASYNC);
         return 0;
     }
     for (const SystemSound& sound : SystemSounds) {
@@ -52,4 +68,10 @@ int PlaySoundCode(SoundCode code, const wchar_t* fileName) {
     // 17, a file sound without a name, and every code the table lacks.
     PlayAlias(SND_ALIAS_SYSTEMDEFAULT);
     return 0;
+}
+
+// The built-in sound is read from the plug-in's own module while it plays:
+// it must end before the host unmaps the module.
+void StopSounds() {
+    if (SoundStarted) PlaySoundW(nullptr, nullptr, 0);
 }

@@ -30,3 +30,5 @@ const wchar_t* SoundName(SoundCode code);
 SoundCode ParseSoundArgument(wchar_t* text, wchar_t* fileName);
 // Starts the sound and returns at once; always 0.
 int PlaySoundCode(SoundCode code, const wchar_t* fileName);
+// Stops a sound the plug-in started, before the host unloads it.
+void StopSounds();

@@ -275,6 +275,59 @@ TEST_F(CommandTest, ASaveErrorWithoutASystemTextIsShownByItsNumber) {
     Refusal = ERROR_ACCESS_DENIED;
 }
 
+// What the intercepted FormatMessageW answers, and what it was asked.
+const wchar_t* SystemText = L"";
+struct FormatRequest {
+    DWORD flags;
+    LPCVOID source;
+    DWORD id;
+    DWORD language;
+    DWORD size;
+} Requested;
+
+DWORD WINAPI FakeFormatMessage(DWORD flags, LPCVOID source, DWORD id, DWORD language, LPWSTR out, DWORD size,
+                               va_list* /*arguments*/) {
+    Requested = {flags, source, id, language, size};
+    const DWORD length = static_cast<DWORD>(lstrlenW(SystemText));
+    if (length == 0 || length >= size) return 0;
+    lstrcpynW(out, SystemText, static_cast<int>(size));
+    return length;
+}
+
+TEST_F(CommandTest, TheSystemsTextLosesEveryKindOfTrailingWhiteSpace) {
+    const struct {
+        const wchar_t* system;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"Access is denied.", L"Access is denied."},
+        {L"Access is denied.\r\n", L"Access is denied."},
+        {L"Disk full.\t", L"Disk full."},
+        {L"Every kind \t\n\v\f\r \u00A0\u2003\u3000", L"Every kind"},
+        {L"Not U+0085\u0085", L"Not U+0085\u0085"},
+        {L"Inner\tbreaks\r\nstay \r\n", L"Inner\tbreaks\r\nstay"},
+        {L"\r\n\t ", L""},
+        {L"", L"Error 1784"},
+    };
+    const ImportHook refuse(Shipped().module, "advapi32.dll", "RegCreateKeyExW", reinterpret_cast<void*>(&RefuseToCreate));
+    const ImportHook format(Shipped().module, "kernel32.dll", "FormatMessageW", reinterpret_cast<void*>(&FakeFormatMessage));
+    ASSERT_NE(nullptr, refuse.original());
+    ASSERT_NE(nullptr, format.original());
+    Refusal = 1784;
+    for (const auto& c : cases) {
+        SystemText = c.system;
+        Requested = {};
+        ClearOutput();
+        EXPECT_EQ(2, Command(L"/S"));
+        EXPECT_TEXT_EQ(Prefix + L"Error saving settings to the registry (HKCU) :\r\n" + c.shown + L"\r\n", Err());
+        EXPECT_EQ(static_cast<DWORD>(0x12FF), Requested.flags);
+        EXPECT_EQ(nullptr, Requested.source);
+        EXPECT_EQ(1784u, Requested.id);
+        EXPECT_EQ(0u, Requested.language);
+        EXPECT_EQ(1024u, Requested.size);
+    }
+    Refusal = ERROR_ACCESS_DENIED;
+}
+
 TEST_F(CommandTest, AFileSoundShowsItsTrueNameInTheReport) {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);

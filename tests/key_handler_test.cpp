@@ -79,8 +79,9 @@ protected:
 
     // Starts the plug-in with these settings saved, then forgets the calls
     // start-up made.
-    void Start(const wchar_t* version, KeyCode hotkey, SoundCode success = 1, SoundCode failure = 12) {
-        WriteSettingsValues(HKEY_CURRENT_USER, hotkey, success, failure);
+    void Start(const wchar_t* version, KeyCode hotkey, SoundCode success = 1, SoundCode failure = 12,
+               const std::wstring& successFile = L"", const std::wstring& failureFile = L"") {
+        WriteSettingsValues(HKEY_CURRENT_USER, hotkey, success, failure, successFile, failureFile);
         Initialize(version);
         watched_->reset();
     }
@@ -138,6 +139,11 @@ TEST_F(KeyHandlerTest, TakesExactlyTheHotkey) {
         {"a code from the host wins over the name", L"30", AltC, {0x1003F, L"Alt-C", L"dir"}, 0, false, L"Alt-C"},
         {"taken by code: the name is emptied", L"30", AltC, {AltC, L"Alt-C", L"dir"}, 0, true, L""},
         {"legacy, taken by code: the name is left", L"23", AltC, {AltC, L"Alt-C", L"dir"}, 0, true, L"Alt-C"},
+        {"a reported Ctrl-Shift code with Ctrl and Shift held", L"30", 0x30054, {0x30054, L"", L"dir"}, HoldCtrl | HoldShift, true, L""},
+        {"a reported Ctrl-Alt code with Ctrl and Alt held", L"30", 0x5002E, {0x5002E, L"", L"dir"}, HoldCtrl | HoldAlt, true, L""},
+        {"a reported Ctrl-Alt-Shift code with Ctrl and Alt held", L"30", 0x7005E, {0x7005E, L"", L"dir"}, HoldCtrl | HoldAlt, true, L""},
+        {"a reported Ctrl-Alt-Shift code with all three held", L"30", 0x7005E, {0x7005E, L"", L"dir"}, HoldCtrl | HoldShift | HoldAlt, true, L""},
+        {"legacy: a reported Ctrl-Shift code with Ctrl and Shift held", L"23", 0x30054, {0x30054, nullptr, L"dir"}, HoldCtrl | HoldShift, true, nullptr},
         {"hotkey None takes nothing", L"30", 0, {AltC, L"", L"dir"}, HoldAlt, false, L""},
         {"hotkey None and a name", L"30", 0, {0, L"Alt-C", L"dir"}, 0, false, L"Alt-C"},
     };
@@ -229,6 +235,35 @@ TEST_F(KeyHandlerTest, EveryFailedStepFreesTheMemoryOnceAndPlaysTheFailureSound)
         EXPECT_EQ(nullptr, calls().sounds[0].module) << c.what;
         EXPECT_EQ(AliasAsync, calls().sounds[0].flags) << c.what;
     }
+}
+
+TEST_F(KeyHandlerTest, WhenBothSoundsAreFilesEachOutcomePlaysItsOwn) {
+    const std::wstring good = L"C:\\Sounds\\copied.wav";
+    const std::wstring bad = L"D:\\Other sounds\\not copied.wav";
+    constexpr DWORD FileAsync = SND_FILENAME | SND_ASYNC;
+    Start(L"30", AltC, 30, 30, good, bad);
+    for (const bool fails : {false, true}) {
+        calls() = CallCounts{};
+        faults().openClipboard = fails;
+        Press({AltC, L"", L"dir"}, HoldAlt);
+        faults() = Faults{};
+        ASSERT_EQ(1u, calls().sounds.size()) << (fails ? "failed copy" : "copy");
+        ASSERT_NE(nullptr, calls().sounds[0].sound);
+        EXPECT_TEXT_EQ(fails ? bad : good, calls().sounds[0].sound);
+        EXPECT_EQ(nullptr, calls().sounds[0].module);
+        EXPECT_EQ(FileAsync, calls().sounds[0].flags);
+    }
+}
+
+TEST_F(KeyHandlerTest, ShutdownStopsTheSoundOfTheLastCopy) {
+    Start(L"30", AltC);
+    Press({AltC, L"", L"dir"}, HoldAlt);
+    ASSERT_EQ(1u, calls().sounds.size());
+    EXPECT_EQ(0, Shipped().ShutdownPlugin());
+    ASSERT_EQ(2u, calls().sounds.size()) << "ShutdownPlugin stops the sound with PlaySoundW(NULL, NULL, 0)";
+    EXPECT_EQ(nullptr, calls().sounds[1].sound);
+    EXPECT_EQ(nullptr, calls().sounds[1].module);
+    EXPECT_EQ(0u, calls().sounds[1].flags);
 }
 
 TEST_F(KeyHandlerTest, TheHostsBeepIsTheDefaultFailureSound) {

@@ -7,8 +7,10 @@
 #include "tests/support/watched_calls.h"
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +101,61 @@ TEST_F(SettingsTest, SavedValuesHaveTheirTypesAndSizes) {
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), file.type);
     EXPECT_TEXT_EQ(std::wstring(L"C:\\ding.wav", 12), file.text());
     EXPECT_FALSE(ReadValue(HKEY_CURRENT_USER, L"Copy failure filename").present);
+}
+
+// One RegSetValueExW call as SaveSettings made it.
+struct SetValueCall {
+    std::wstring name;
+    DWORD type;
+    std::vector<BYTE> data;  // exactly the bytes the count covered
+};
+std::vector<SetValueCall> SetValueCalls;
+decltype(&RegSetValueExW) PassSetValue = nullptr;
+
+LSTATUS WINAPI RecordSetValue(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
+    SetValueCalls.push_back({name, type, std::vector<BYTE>(data, data + size)});
+    return PassSetValue(key, name, reserved, type, data, size);
+}
+
+// Wine stores a terminator even when the byte count leaves it out, so only
+// the count handed to RegSetValueExW shows whether it was included.
+TEST_F(SettingsTest, TheByteCountOfEachWriteCoversTheValueAndTheTerminator) {
+    const ImportHook hook(GetModuleHandleW(nullptr), "advapi32.dll", "RegSetValueExW",
+                          reinterpret_cast<void*>(&RecordSetValue));
+    PassSetValue = hook.original_as<decltype(PassSetValue)>();
+    ASSERT_NE(nullptr, PassSetValue);
+    const std::wstring successFile = L"C:\\s.wav";
+    const std::wstring folder = L"D:\\\u00DCn\u00EFc\u00F8d\u00E9 ";
+    const std::wstring failureFile = folder + std::wstring(1023 - folder.size() - 4, L'f') + L".wav";
+    ASSERT_EQ(1023u, failureFile.size());
+    Apply({0x7005E, 30, 30, successFile, failureFile});
+    SetValueCalls.clear();
+    ASSERT_EQ(0, SaveSettings(HKEY_CURRENT_USER));
+
+    auto bytesOf = [](const void* data, size_t size) {
+        const auto* bytes = static_cast<const BYTE*>(data);
+        return std::vector<BYTE>(bytes, bytes + size);
+    };
+    const int32_t numbers[] = {0x7005E, 30, 30};
+    const struct {
+        const wchar_t* name;
+        DWORD type;
+        std::vector<BYTE> data;
+    } expected[] = {
+        {L"Copy hotkey", REG_DWORD, bytesOf(&numbers[0], 4)},
+        {L"Copy success sound", REG_DWORD, bytesOf(&numbers[1], 4)},
+        {L"Copy failure sound", REG_DWORD, bytesOf(&numbers[2], 4)},
+        {L"Copy success filename", REG_SZ, bytesOf(successFile.c_str(), (successFile.size() + 1) * 2)},
+        {L"Copy failure filename", REG_SZ, bytesOf(failureFile.c_str(), (failureFile.size() + 1) * 2)},
+    };
+    ASSERT_EQ(std::size(expected), SetValueCalls.size());
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(Visible(expected[i].name));
+        EXPECT_TEXT_EQ(expected[i].name, SetValueCalls[i].name);
+        EXPECT_EQ(expected[i].type, SetValueCalls[i].type);
+        EXPECT_EQ(expected[i].data.size(), SetValueCalls[i].data.size()) << "byte count";
+        EXPECT_EQ(expected[i].data, SetValueCalls[i].data);
+    }
 }
 
 TEST_F(SettingsTest, SavingWithEmptyFileNamesRemovesOldOnes) {

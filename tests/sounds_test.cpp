@@ -491,6 +491,7 @@ TEST_F(SoundFileTest, TrueNamesUpTo1023CharactersFit) {
 
 // What the stand-in host's QueryTrueName and QueryIsFile answer while hooked.
 std::wstring FakeTrueName;
+bool FakeFillsTheWholeBuffer = false;  // every character, and no terminator
 bool FakeIsFile = true;
 bool WorkBufferWasZero = true;
 std::wstring AskedIsFile;
@@ -498,6 +499,10 @@ std::wstring AskedIsFile;
 int FakeQueryTrueName(const wchar_t* /*name*/, wchar_t* out) {
     for (int i = 0; i < TrueNameCapacity; ++i)
         if (out[i]) WorkBufferWasZero = false;
+    if (FakeFillsTheWholeBuffer) {
+        for (int i = 0; i < TrueNameCapacity; ++i) out[i] = L'x';
+        return 0;
+    }
     std::memcpy(out, FakeTrueName.c_str(), (FakeTrueName.size() + 1) * sizeof(wchar_t));
     return 0;
 }
@@ -512,6 +517,7 @@ protected:
     void SetUp() override {
         SoundArgumentTest::SetUp();
         FakeTrueName.clear();
+        FakeFillsTheWholeBuffer = false;
         FakeIsFile = true;
         WorkBufferWasZero = true;
         AskedIsFile.clear();
@@ -589,6 +595,18 @@ TEST_F(FakeHostFileTest, LengthLimitsOfTheTrueName) {
         } else {
             ExpectRefused(L"typed.wav", Quoted(TooLong, FakeTrueName));
         }
+    }
+}
+
+// A host that fills all 32,768 characters and leaves no terminator: the
+// name is read up to the buffer's last character and no further.
+TEST_F(FakeHostFileTest, AHostThatFillsTheWholeBufferIsReadNoFurther) {
+    FakeFillsTheWholeBuffer = true;
+    const std::wstring cut(TrueNameCapacity - 1, L'x');
+    for (const bool isFile : {true, false}) {
+        FakeIsFile = isFile;
+        ExpectRefused(L"typed.wav", Quoted(isFile ? TooLong : FileNotFound, cut));
+        EXPECT_EQ(cut.size(), AskedIsFile.size());
     }
 }
 

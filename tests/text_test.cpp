@@ -1,0 +1,159 @@
+// The wide-text helpers at and beyond their capacity: a result is always
+// terminated inside the buffer and nothing past the buffer is written.
+#include "plugin/host.h"
+#include "plugin/text.h"
+#include "tests/support/visible_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t Guard = 0xFDD0;  // a noncharacter no helper writes
+
+// A buffer of capacity characters followed by guard characters, and what
+// the helper under test left in it.
+class GuardedBuffer {
+public:
+    explicit GuardedBuffer(int capacity, const std::wstring& content = L"")
+        : capacity_(capacity), cells_(static_cast<size_t>(capacity) + 8, Guard) {
+        for (size_t i = 0; i < content.size() && i < static_cast<size_t>(capacity); ++i) cells_[i] = content[i];
+    }
+    wchar_t* data() { return cells_.data(); }
+    int capacity() const { return capacity_; }
+    // The text up to its terminator, which must lie inside the capacity.
+    std::wstring text() const {
+        for (int i = 0; i < capacity_; ++i)
+            if (cells_[static_cast<size_t>(i)] == 0) return std::wstring(cells_.data(), static_cast<size_t>(i));
+        return L"(not terminated)";
+    }
+    bool guardsIntact() const {
+        for (size_t i = static_cast<size_t>(capacity_); i < cells_.size(); ++i)
+            if (cells_[i] != Guard) return false;
+        return true;
+    }
+
+private:
+    int capacity_;
+    std::vector<wchar_t> cells_;
+};
+
+TEST(CopyText, CutsToTheCapacityAndAlwaysTerminates) {
+    const struct {
+        int capacity;
+        const wchar_t* text;
+        const wchar_t* result;
+    } cases[] = {
+        {1, L"", L""},
+        {1, L"abc", L""},
+        {2, L"abc", L"a"},
+        {3, L"abc", L"ab"},
+        {4, L"abc", L"abc"},
+        {5, L"abc", L"abc"},
+        {1024, L"Ctrl-Alt-Shift-Backspace", L"Ctrl-Alt-Shift-Backspace"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "capacity " << c.capacity << ", " << Visible(c.text));
+        GuardedBuffer buffer(c.capacity, L"zzzzzzzz");
+        CopyText(buffer.data(), buffer.capacity(), c.text);
+        EXPECT_TEXT_EQ(c.result, buffer.text());
+        EXPECT_TRUE(buffer.guardsIntact());
+    }
+}
+
+TEST(CopyText, AtCapacityZeroWritesNothing) {
+    GuardedBuffer buffer(0);
+    CopyText(buffer.data(), 0, L"abc");
+    EXPECT_TRUE(buffer.guardsIntact());
+}
+
+TEST(CopyText, ATextOfTheFullCommonCapacityIsCutByOne) {
+    const std::wstring fits(TextCapacity - 1, L'f');
+    const std::wstring tooLong(TextCapacity, L't');
+    GuardedBuffer buffer(TextCapacity);
+    CopyText(buffer.data(), buffer.capacity(), fits.c_str());
+    EXPECT_EQ(fits, buffer.text());
+    CopyText(buffer.data(), buffer.capacity(), tooLong.c_str());
+    EXPECT_EQ(tooLong.substr(0, TextCapacity - 1), buffer.text());
+    EXPECT_TRUE(buffer.guardsIntact());
+}
+
+TEST(AppendText, FillsUpToTheCapacityAndNoFurther) {
+    const struct {
+        int capacity;
+        const wchar_t* before;  // with its terminator
+        const wchar_t* text;
+        const wchar_t* result;
+    } cases[] = {
+        {8, L"abc", L"de", L"abcde"},
+        {8, L"abc", L"defg", L"abcdefg"},
+        {8, L"abc", L"defgh", L"abcdefg"},
+        {8, L"abcdefg", L"h", L"abcdefg"},
+        {8, L"", L"0123456789", L"0123456"},
+        {1, L"", L"x", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "capacity " << c.capacity << ", " << Visible(c.before) << " + "
+                                        << Visible(c.text));
+        GuardedBuffer buffer(c.capacity, std::wstring(c.before) + L'\0');
+        AppendText(buffer.data(), buffer.capacity(), c.text);
+        EXPECT_TEXT_EQ(c.result, buffer.text());
+        EXPECT_TRUE(buffer.guardsIntact());
+    }
+}
+
+// A buffer with no terminator inside its capacity is left as it is: the
+// helper does not look past the capacity for one.
+TEST(AppendText, AnUnterminatedBufferIsLeftAlone) {
+    GuardedBuffer buffer(4, L"abcd");
+    AppendText(buffer.data(), buffer.capacity(), L"e");
+    EXPECT_TEXT_EQ(L"(not terminated)", buffer.text());
+    EXPECT_TRUE(buffer.guardsIntact());
+    GuardedBuffer empty(0);
+    AppendText(empty.data(), 0, L"e");
+    EXPECT_TRUE(empty.guardsIntact());
+}
+
+TEST(TextLength, CountsUpToTheTerminator) {
+    EXPECT_EQ(0, TextLength(L""));
+    EXPECT_EQ(3, TextLength(L"a\u00B7b"));
+    EXPECT_EQ(2, TextLength(L"ab\0cd"));
+    EXPECT_EQ(2, TextLength(L"\xD83D\xDE00"));
+}
+
+TEST(CaseFolding, OnlyAsciiLettersFold) {
+    const struct {
+        const wchar_t* a;
+        const wchar_t* b;
+        bool equal;
+    } cases[] = {
+        {L"Alt-C", L"aLT-c", true},
+        {L"", L"", true},
+        {L"a", L"", false},
+        {L"", L"a", false},
+        {L"ab", L"abc", false},
+        {L"\u00DC", L"\u00FC", false},  // Ü and ü differ
+        {L"@", L"`", false},            // the characters beside A-Z and a-z
+        {L"[", L"{", false},
+        {L"Z", L"z", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.equal, EqualsIgnoringCase(c.a, c.b)) << Visible(c.a) << " / " << Visible(c.b);
+        EXPECT_EQ(c.equal, EqualsIgnoringCase(c.b, c.a)) << Visible(c.b) << " / " << Visible(c.a);
+    }
+    EXPECT_TRUE(StartsWithIgnoringCase(L"/cSUCCESS", L"/C"));
+    EXPECT_TRUE(StartsWithIgnoringCase(L"/C", L"/C"));
+    EXPECT_TRUE(StartsWithIgnoringCase(L"anything", L""));
+    EXPECT_FALSE(StartsWithIgnoringCase(L"/", L"/C"));
+    EXPECT_FALSE(StartsWithIgnoringCase(L"/\u00C7", L"/C"));
+}
+
+TEST(CaseFolding, UpperCasingChangesOnlyAToZ) {
+    wchar_t text[] = L"a-z A-Z @[`{ \u00E9\u00FF \u0131 1.wav";
+    UpperCaseInPlace(text);
+    EXPECT_TEXT_EQ(L"A-Z A-Z @[`{ \u00E9\u00FF \u0131 1.WAV", text);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#!/bin/sh
+# The stand-in shell unloads the plug-in right after a hotkey copy, while the
+# copy's sound plays: by "restart" (unload, load again) and by "exit". The
+# shell never loads winmm.dll itself, so the plug-in's import is its only
+# reference. Every kind of sound, 20 tries each way; a fault either ends the
+# shell early (no "alive", a non-zero exit) or leaves it hanging in Wine's
+# debugger (the time limit).
+#
+# Usage: sh tests/unload_shell_test.sh BUILD_DIR
+build=$(cd "${1:?usage: unload_shell_test.sh BUILD_DIR}" && pwd) || exit 1
+source=$(cd "$(dirname "$0")/.." && pwd) || exit 1
+# Sounds really play, into ALSA's null device.
+export ALSA_CONFIG_PATH="$source/scripts/alsa-null.conf"
+
+wav=$("$build/wine-run" winepath -w "$source/sounds/success.wav" 2>/dev/null | tr -d '\r')
+[ -n "$wav" ] || { echo "FAILED: no Windows path for $source/sounds/success.wav"; exit 1; }
+
+failures=0
+log=$(mktemp) || exit 1
+trap 'rm -f "$log"' EXIT
+# Runs the shell with the given -c commands; its output is in $out. The
+# output goes through a file: Wine's helper processes may keep a pipe open
+# for seconds after the shell has ended.
+shell() {
+    timeout 30 "$build/wine-run" "$build/bin/standin-shell.exe" -c "set noloadmsg=1" "$@" >"$log" 2>&1
+    status=$?
+    out=$(cat "$log")
+    return $status
+}
+
+for sound in Success Asterisk Default "\"$wav\""; do
+    # 20 copies, each followed at once by a restart, in one shell.
+    set -- -c "clavonet /C:$sound"
+    i=0
+    while [ $i -lt 20 ]; do
+        set -- "$@" -c "key Alt-C dir /s" -c restart
+        i=$((i + 1))
+    done
+    shell "$@" -c "echo alive"
+    if [ $status -ne 0 ] || [ "$(printf '%s\n' "$out" | grep -c '^key Alt-C: taken')" -ne 20 ] ||
+        ! printf '%s\n' "$out" | grep -q '^alive'; then
+        echo "FAILED: 20 restarts right after a copy with the sound $sound (exit $status)"
+        printf '%s\n' "$out" | tail -n 20
+        failures=$((failures + 1))
+    fi
+done
+
+# 20 shells that each end right after a copy.
+i=0
+for sound in Success Asterisk Default "\"$wav\""; do
+    for try in 1 2 3 4 5; do
+        shell -c "clavonet /C:$sound" -c "key Alt-C dir /s" -c exit
+        if [ $status -ne 0 ] || ! printf '%s\n' "$out" | grep -q '^key Alt-C: taken'; then
+            echo "FAILED: exit right after a copy with the sound $sound, try $try (exit $status)"
+            printf '%s\n' "$out" | tail -n 20
+            failures=$((failures + 1))
+        fi
+        i=$((i + 1))
+    done
+done
+
+[ $failures -eq 0 ] && echo "20 restarts and $i exits right after a copy, with four kinds of sound: no fault"
+[ $failures -eq 0 ]

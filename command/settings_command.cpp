@@ -1,12 +1,9 @@
 // The clavonet command: checks every option, then applies them all at once,
 // reports the settings and saves them on request.
 #include "command/command.h"
-#include "hotkeys/hotkeys.h"
-#include "plugin/plugin.h"
-#include "plugin/text.h"
+#include "keys/keys.h"
 #include "settings/settings.h"
-
-#include <cwchar>
+#include "sounds/sounds.h"
 
 namespace {
 
@@ -31,18 +28,6 @@ wchar_t* OptionValue(wchar_t* argument) {
     return (*value == L':' || *value == L'=') ? value + 1 : value;
 }
 
-// Upper-cases the user's argument and reports it quoted after the prefix.
-void ReportArgument(const wchar_t* format, wchar_t* argument) {
-    UpperCaseInPlace(argument);
-    WriteErrorPrefix();
-    Qprintf(ErrorOutput(), format, argument);
-}
-
-void ReportError(const wchar_t* message) {
-    WriteErrorPrefix();
-    Qprintf(ErrorOutput(), L"%s", message);
-}
-
 bool ParseHotkeyOption(wchar_t* argument, PendingOptions& pending) {
     const KeyCode code = ParseHotkeyName(OptionValue(argument));
     if (code > 0) {
@@ -62,11 +47,13 @@ enum Outcome { Continue, Done, Failed };
 Outcome ParseArgument(wchar_t* argument, PendingOptions& pending) {
     // Exactly these characters: a locale comparison would also accept them
     // with invisible characters such as a soft hyphen in between.
-    if (wcscmp(argument, L"/?") == 0 || wcscmp(argument, L"/??") == 0) {
+    const bool withVersion = TextEquals(argument, L"/??");
+    if (withVersion || TextEquals(argument, L"/?")) {
         QPuts(HelpText);
-        if (argument[2] == L'?')
+        if (withVersion) {
             Printf(L"\r\n\t\t\t\tClavonet  %u.%u.%u.%u (%s)\r\n", VersionMajor, VersionMinor, VersionBuild,
                    VersionRevision, PlatformTag);
+        }
         return Done;
     }
     if (StartsWithIgnoringCase(argument, L"/C")) {
@@ -95,24 +82,30 @@ Outcome ParseArgument(wchar_t* argument, PendingOptions& pending) {
     return Continue;
 }
 
+// The root whose saved set was loaded, the user's first; null for neither.
+const wchar_t* LoadFromRegistry() {
+    if (LoadSettings(HKEY_CURRENT_USER) == 0) return L"HKCU";
+    if (LoadSettings(HKEY_LOCAL_MACHINE) == 0) return L"HKLM";
+    return nullptr;
+}
+
 void RestoreFromRegistry() {
-    if (LoadSettings(HKEY_CURRENT_USER) == 0)
-        Printf(L"Settings restored from the registry (%s).\r\n", L"HKCU");
-    else if (LoadSettings(HKEY_LOCAL_MACHINE) == 0)
-        Printf(L"Settings restored from the registry (%s).\r\n", L"HKLM");
-    else
+    if (const wchar_t* label = LoadFromRegistry()) {
+        Printf(L"Settings restored from the registry (%s).\r\n", label);
+    } else {
         Printf(L"Settings not found in registry.\r\n");
+    }
 }
 
 void ApplyPending(const PendingOptions& pending) {
     if (pending.hotkey != -1) PluginSettings.hotkey = pending.hotkey;
     if (pending.successSound != -1) {
         PluginSettings.successSound = pending.successSound;
-        CopyText(PluginSettings.successFile, TextCapacity, pending.successFile);
+        CopyText(PluginSettings.successFile, pending.successFile);
     }
     if (pending.failureSound != -1) {
         PluginSettings.failureSound = pending.failureSound;
-        CopyText(PluginSettings.failureFile, TextCapacity, pending.failureFile);
+        CopyText(PluginSettings.failureFile, pending.failureFile);
     }
 }
 
@@ -126,15 +119,14 @@ int Save(SaveMode mode) {
     wchar_t text[TextCapacity];
     SystemErrorText(result, text);
     CrLf();
-    WriteErrorPrefix();
-    Qprintf(ErrorOutput(), L"Error saving settings to the registry (%s) :\r\n", label);
+    ReportQuoted(L"Error saving settings to the registry (%s) :\r\n", label);
     Qprintf(ErrorOutput(), L"%s\r\n", text);
     return 2;
 }
 
 }  // namespace
 
-int clavonet(wchar_t* arguments) {
+int SettingsCommand(wchar_t* arguments) {
     if (!arguments) return 1;
     TokenizeArguments(arguments);
 

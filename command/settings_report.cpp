@@ -1,7 +1,8 @@
+// The report of the settings in force that the clavonet command prints.
 #include "command/command.h"
-#include "hotkeys/hotkeys.h"
-#include "plugin/plugin.h"
+#include "keys/keys.h"
 #include "settings/settings.h"
+#include "sounds/sounds.h"
 
 namespace {
 

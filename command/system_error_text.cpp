@@ -1,14 +1,17 @@
+// The system's own words for a Win32 error code, for a failed save.
 #include "command/command.h"
-#include "plugin/text.h"
 
-void SystemErrorText(int code, wchar_t* out) {
+void SystemErrorText(int code, wchar_t (&out)[TextCapacity]) {
     if (code == -1) {
-        CopyText(out, TextCapacity, L"Unknown error");
+        CopyText(out, L"Unknown error");
     } else {
         // From the system's messages, on one line, with no inserts expanded.
         constexpr DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK;
-        if (!FormatMessageW(flags, nullptr, static_cast<DWORD>(code), 0, out, TextCapacity, nullptr))
-            wsprintfW(out, L"Error %d", code);
+        static_assert(flags == 0x12FF);
+        if (!FormatMessageW(flags, nullptr, static_cast<DWORD>(code), 0, out, TextCapacity, nullptr)) {
+            CopyText(out, L"Error ");
+            AppendDecimal(out, code);
+        }
     }
     int length = TextLength(out);
     while (length > 0 && IsWhiteSpace(out[length - 1])) out[--length] = 0;

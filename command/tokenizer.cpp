@@ -3,8 +3,6 @@
 // without blanks ("/C:x/K:y") is split before each '/'. A letter followed
 // by "://" exempts the rest of its argument from that split.
 #include "command/command.h"
-#include "plugin/plugin.h"
-#include "plugin/text.h"
 
 ArgumentList ArgList;
 
@@ -32,6 +30,21 @@ void ReportOverflow(int b) {
     Qprintf(ErrorOutput(), L"Buffer overflow: b = %d, MAX_ARG_LEN = %d \r\n", b, MAX_ARG_LEN);
 }
 
+// Where the next character goes: the write position in argbuf, the argument
+// being built and its length so far (0 once MAX_ARGS are built).
+struct Cursor {
+    int b = 0;
+    int k = 0;
+    int length = 0;
+
+    // Ends the argument being built; its terminator is already written.
+    void CloseArgument() {
+        ++k;
+        ++b;
+        length = 0;
+    }
+};
+
 // Overwrites each argument's trailing white space with NUL.
 void TrimArguments(int count) {
     for (int k = 0; k < count; ++k) {
@@ -43,15 +56,31 @@ void TrimArguments(int count) {
     }
 }
 
+// Stores c as the next character of the argument being built; false after
+// the overflow message. The overflow test comes first: past MAX_ARGS a full
+// buffer is still reported rather than silently dropped.
+bool Store(Cursor& at, wchar_t c) {
+    if (at.b >= MAX_ARG_LEN - 1) {
+        ReportOverflow(at.b);
+        return false;
+    }
+    if (at.k >= MAX_ARGS) return true;
+    if (at.length == 0) ArgList.argv[at.k] = &ArgList.argbuf[at.b];
+    ArgList.argbuf[at.b] = c;
+    ++at.b;
+    ArgList.argbuf[at.b] = 0;
+    ++at.length;
+    ArgList.arglen[at.k] = at.length;
+    return true;
+}
+
 }  // namespace
 
 int TokenizeArguments(const wchar_t* text) {
     if (!text) return -1;
     ClearArguments();
 
-    int b = 0;       // next write position in argbuf
-    int k = 0;       // the argument being built
-    int length = 0;  // its length so far; stays 0 once MAX_ARGS are built
+    Cursor at;
     bool quoted = false;
     bool url = false;
     for (const wchar_t* c = text;; ++c) {
@@ -60,42 +89,25 @@ int TokenizeArguments(const wchar_t* text) {
             continue;
         }
         const bool separator = IsWhiteSpace(*c) && !quoted;
-        if (separator && length == 0) continue;
+        if (separator && at.length == 0) continue;
         if (*c == 0) {
-            if (length > 0) ++k;
+            if (at.length > 0) ++at.k;
             break;
         }
         if (separator) {
-            ++k;
-            ++b;
-            length = 0;
+            at.CloseArgument();
             url = false;
             continue;
         }
-        if (*c == L':' && length > 0 && OpensUrl(c)) {
+        if (*c == L':' && at.length > 0 && OpensUrl(c)) {
             url = true;
-        } else if (*c == L'/' && !quoted && !url && length >= 2 && ArgList.argv[k][0] == L'/') {
-            ++k;
-            ++b;
-            length = 0;
+        } else if (*c == L'/' && !quoted && !url && at.length >= 2 && ArgList.argv[at.k][0] == L'/') {
+            at.CloseArgument();
         }
-
-        // The overflow test comes first: past MAX_ARGS a full buffer is
-        // still reported rather than silently dropped.
-        if (b >= MAX_ARG_LEN - 1) {
-            ReportOverflow(b);
-            return -1;
-        }
-        if (k >= MAX_ARGS) continue;
-        if (length == 0) ArgList.argv[k] = &ArgList.argbuf[b];
-        ArgList.argbuf[b] = *c;
-        ++b;
-        ArgList.argbuf[b] = 0;
-        ++length;
-        ArgList.arglen[k] = length;
+        if (!Store(at, *c)) return -1;
     }
 
-    TrimArguments(k);
-    ArgList.argc = k;
-    return k;
+    TrimArguments(at.k);
+    ArgList.argc = at.k;
+    return at.k;
 }

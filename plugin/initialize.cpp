@@ -1,6 +1,5 @@
-#include "hotkeys/hotkeys.h"
+#include "keys/keys.h"
 #include "plugin/plugin.h"
-#include "plugin/text.h"
 #include "settings/settings.h"
 
 // The host's second call: fixes the key tables by the host version, then
@@ -12,10 +11,10 @@ int InitializePlugin(void) {
     if (LoadSettings(HKEY_CURRENT_USER) != 0) LoadSettings(HKEY_LOCAL_MACHINE);
 
     wchar_t buffer[TextCapacity];
-    CopyText(buffer, TextCapacity, L"%[_transient]%[_pipe]%[noloadmsg]");
+    CopyText(buffer, L"%[_transient]%[_pipe]%[noloadmsg]");
     ExpandVariables(buffer, 1);
     buffer[TextCapacity - 1] = 0;
-    if (buffer[0] == L'0' && buffer[1] == L'0' && buffer[2] == 0) {
+    if (TextEquals(buffer, L"00")) {
         FormatHotkeyName(PluginSettings.hotkey, buffer);
         Printf(L"%s v%u.%u.%u loaded.  Clavonet hotkey: %s.\r\n", PluginName, VersionMajor, VersionMinor,
                VersionBuild, buffer);

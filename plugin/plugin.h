@@ -1,8 +1,9 @@
-// The plug-in frame: identity, host version, error prefix and the exports
-// through which the host drives the plug-in.
+// The plug-in frame, on top of everything else: the record through which
+// the host learns what the plug-in is, and the seven exports through which
+// it drives the plug-in.
 #pragma once
 
-#include "plugin/host.h"
+#include "base/base.h"
 
 // The record GetPluginInfo hands to the host (64-bit layout).
 struct PluginInfo {
@@ -24,30 +25,7 @@ static_assert(offsetof(PluginInfo, build) == 56);
 static_assert(offsetof(PluginInfo, reserved) == 60);
 static_assert(sizeof(PluginInfo) == 80);
 
-inline constexpr wchar_t PluginName[] = L"Clavonet";
-inline constexpr unsigned VersionMajor = 1;
-inline constexpr unsigned VersionMinor = 0;
-inline constexpr unsigned VersionBuild = 5;
-inline constexpr unsigned VersionRevision = 3;
-inline constexpr wchar_t PlatformTag[] = L"x64";
-
-// The plug-in's own module, kept at load; the built-in sound lives in it.
-extern HMODULE PluginModule;
-// The host's version, 0 when it reports none that is usable; set once by
-// InitializePlugin.
-extern int HostVersion;
-// True for hosts of version 24 and later: selects the current key tables
-// and the key handler's key-name path.
-extern bool UseCurrentKeyTable;
-
-// Reads %_4ver and sets HostVersion and UseCurrentKeyTable.
-void DetectHostVersion();
-// Writes "Clavonet plugin: " and, inside a batch file, its name and line to
-// standard error; every error message follows it on the same line.
-void WriteErrorPrefix();
-// The standard-error handle that every error message is written to.
-HANDLE ErrorOutput();
-
+// Exported under exactly these names (clavonet.def).
 extern "C" {
 PluginInfo* GetPluginInfo(void);
 int InitializePlugin(void);

@@ -1,3 +1,4 @@
+// What the host learns of the plug-in, and its last call.
 #include "plugin/plugin.h"
 #include "sounds/sounds.h"
 

@@ -1,11 +1,7 @@
 // The settings' copy in the registry, under HKEY_CURRENT_USER or
 // HKEY_LOCAL_MACHINE: three REG_DWORD values and, for file sounds, the
 // file names as REG_SZ.
-#include "plugin/owner.h"
-#include "plugin/text.h"
 #include "settings/settings.h"
-
-#include <cwchar>
 
 namespace {
 
@@ -16,8 +12,11 @@ constexpr wchar_t FailureSoundValue[] = L"Copy failure sound";
 constexpr wchar_t SuccessFileValue[] = L"Copy success filename";
 constexpr wchar_t FailureFileValue[] = L"Copy failure filename";
 
-constexpr REGSAM ReadAccess = 0x20019;   // KEY_READ
-constexpr REGSAM WriteAccess = 0x2001F;  // KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY
+// Reading needs no more than KEY_READ, so a user without write rights to
+// HKEY_LOCAL_MACHINE can load from it; saving adds what it writes with.
+constexpr REGSAM ReadAccess = KEY_READ;
+constexpr REGSAM WriteAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
+static_assert(ReadAccess == 0x20019 && WriteAccess == 0x2001F);
 
 // A REG_DWORD of exactly four bytes; anything else (another type, a value
 // too short or too long, a missing value) gives false.
@@ -41,7 +40,7 @@ void ReadFileName(HKEY key, const wchar_t* name, wchar_t (&out)[TextCapacity]) {
         out[0] = 0;
     } else if (count < TextCapacity) {
         out[count] = 0;
-    } else if (!wmemchr(out, 0, TextCapacity)) {
+    } else if (!HasTerminator(out, TextCapacity)) {
         out[0] = 0;
     }
 }
@@ -86,12 +85,8 @@ int LoadSettings(HKEY root) {
     wchar_t failureFile[TextCapacity] = {};
     bool rejected = false;
 
-    if (!ReadNumber(key.get(), HotkeyValue, hotkey)) {
-        hotkey = -1;
-        rejected = true;
-    } else if (hotkey != 0 && !IsValidHotkey(hotkey)) {
-        rejected = true;
-    }
+    // 0 is no hotkey; any other code must stand in the key table in force.
+    if (!ReadNumber(key.get(), HotkeyValue, hotkey) || (hotkey != 0 && !IsValidHotkey(hotkey))) rejected = true;
     if (!ReadNumber(key.get(), SuccessSoundValue, success) || !IsStoredSound(success)) rejected = true;
     if (!ReadNumber(key.get(), FailureSoundValue, failure) || !IsStoredSound(failure)) rejected = true;
     ReadFileSound(key.get(), SuccessFileValue, success, successFile, SoundBuiltIn);
@@ -101,8 +96,8 @@ int LoadSettings(HKEY root) {
     PluginSettings.hotkey = hotkey;
     PluginSettings.successSound = success;
     PluginSettings.failureSound = failure;
-    CopyText(PluginSettings.successFile, TextCapacity, successFile);
-    CopyText(PluginSettings.failureFile, TextCapacity, failureFile);
+    CopyText(PluginSettings.successFile, successFile);
+    CopyText(PluginSettings.failureFile, failureFile);
     return 0;
 }
 

@@ -2,7 +2,7 @@
 // under "Software\Tarnwick\Clavonet".
 #pragma once
 
-#include "hotkeys/hotkeys.h"
+#include "keys/keys.h"
 #include "sounds/sounds.h"
 
 struct SettingsRecord {

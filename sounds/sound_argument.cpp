@@ -1,5 +1,5 @@
-#include "plugin/plugin.h"
-#include "plugin/text.h"
+// Checks the sound a user names for /C: or /E:: a name of SoundNames, or
+// an existing .WAV file as the host resolves it.
 #include "sounds/sounds.h"
 
 #include <algorithm>
@@ -21,16 +21,13 @@ bool Contains(const wchar_t* text, wchar_t c) {
 
 // An error that quotes the user's own text, upper-cased in place first.
 SoundCode RefuseText(const wchar_t* format, wchar_t* text) {
-    UpperCaseInPlace(text);
-    WriteErrorPrefix();
-    Qprintf(ErrorOutput(), format, text);
+    ReportArgument(format, text);
     return -1;
 }
 
 // An error that quotes the true name exactly as the host gave it.
 SoundCode RefuseTrueName(const wchar_t* format) {
-    WriteErrorPrefix();
-    Qprintf(ErrorOutput(), format, TrueName);
+    ReportQuoted(format, TrueName);
     return -1;
 }
 
@@ -48,14 +45,13 @@ bool HasWavExtension(const wchar_t* path) {
 
 }  // namespace
 
-SoundCode ParseSoundArgument(wchar_t* text, wchar_t* fileName) {
-    if (!text || !fileName) return -1;
+SoundCode ParseSoundArgument(wchar_t* text, wchar_t (&fileName)[TextCapacity]) {
+    if (!text) return -1;
     fileName[0] = 0;
     std::fill(std::begin(TrueName), std::end(TrueName), L'\0');
 
     if (!text[0]) {
-        WriteErrorPrefix();
-        Qprintf(ErrorOutput(), L"Missing sound name or filename\r\n");
+        ReportError(L"Missing sound name or filename\r\n");
         return -1;
     }
     for (const SoundNameEntry& entry : SoundNames) {
@@ -78,6 +74,6 @@ SoundCode ParseSoundArgument(wchar_t* text, wchar_t* fileName) {
     }
     if (!HasWavExtension(TrueName)) return RefuseTrueName(L"Only .WAV files are supported: \"%s\"\r\n");
 
-    CopyText(fileName, TextCapacity, TrueName);
+    CopyText(fileName, TrueName);
     return SoundFile;
 }

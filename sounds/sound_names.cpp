@@ -1,3 +1,4 @@
+// The names a user may give a sound.
 #include "sounds/sounds.h"
 
 // Names are matched ignoring ASCII case and in this order; the name of a

@@ -1,4 +1,5 @@
-#include "plugin/plugin.h"
+// Playing a sound by its code: the built-in sound, a system sound, the
+// host's beep or a .WAV file, always asynchronously.
 #include "sounds/sounds.h"
 
 #include <mmsystem.h>

@@ -1,7 +1,7 @@
 // Sounds: the sound vocabulary, validation of a sound argument, playback.
 #pragma once
 
-#include "plugin/host.h"
+#include "base/base.h"
 
 // 0 none, 1 the built-in sound, 10-17 system sounds, 29 the host's beep,
 // 30 a .WAV file whose name travels beside the code.
@@ -25,9 +25,9 @@ extern const SoundNameEntry SoundNames[SoundNameCount];
 // The name of the first SoundNames row that carries code, or null.
 const wchar_t* SoundName(SoundCode code);
 // The sound the user typed after /C: or /E:. Returns its code (30 with the
-// file's true path in fileName, TextCapacity characters), or -1 after an
-// error message. fileName is emptied first; text may be upper-cased.
-SoundCode ParseSoundArgument(wchar_t* text, wchar_t* fileName);
+// file's true path in fileName), or -1 after an error message; a null text
+// gives -1 without one. fileName is emptied first; text may be upper-cased.
+SoundCode ParseSoundArgument(wchar_t* text, wchar_t (&fileName)[TextCapacity]);
 // Starts the sound and returns at once; always 0.
 int PlaySoundCode(SoundCode code, const wchar_t* fileName);
 // Stops a sound the plug-in started, before the host unloads it.

@@ -1,8 +1,8 @@
 // Hotkey names under both key-table generations: parsing, formatting, the
 // round trip over every cell, validity, the full hotkey lists against the
 // reference files in tests/data, and parsing of generated bad input.
-#include "hotkeys/hotkeys.h"
-#include "hotkeys/key_tables.h"
+#include "keys/keys.h"
+#include "keys/keys.h"
 #include "plugin/plugin.h"
 #include "tests/support/key_generation.h"
 #include "tests/support/loaded_plugin.h"
@@ -226,7 +226,7 @@ TEST(FormatHotkeyName, CasesUnderEachGeneration) {
         for (const FormatCase& c : FormatCases) {
             const std::wstring expected = current ? c.current : c.legacy;
             std::vector<wchar_t> out(TextCapacity, L'#');
-            const int result = FormatHotkeyName(c.code, out.data());
+            const int result = FormatHotkeyName(c.code, *reinterpret_cast<wchar_t(*)[TextCapacity]>(out.data()));
             EXPECT_TEXT_EQ(expected, out.data()) << GenerationLabel(current) << " 0x" << std::hex << c.code;
             EXPECT_EQ(expected == L"(unknown)" ? -1 : 0, result)
                 << GenerationLabel(current) << " 0x" << std::hex << c.code;

@@ -1,7 +1,8 @@
 // The shipped key handler: which keystrokes it takes, what reaches the
 // clipboard, which sound plays, and that memory is neither leaked nor freed
 // twice on any failure path.
-#include "hotkeys/hotkeys.h"
+#include "copy/copy.h"
+#include "keys/keys.h"
 #include "settings/settings.h"
 #include "standin/clipboard_holder/busy_clipboard.h"
 #include "sounds/sounds.h"

@@ -2,7 +2,7 @@
 // dumps in tests/data and against the keyboard's rules, the invariants the
 // name operations rely on, what differs between the generations, and the
 // accessor that picks the generation in force.
-#include "hotkeys/key_tables.h"
+#include "keys/keys.h"
 #include "plugin/plugin.h"
 #include "tests/support/key_generation.h"
 #include "tests/support/key_table_data.h"

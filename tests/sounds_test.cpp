@@ -217,7 +217,8 @@ protected:
         writable.push_back(0);
         std::vector<wchar_t> fileName(TextCapacity + Guard, L'#');
         fileName[TextCapacity - 1] = 0;
-        const SoundCode code = ParseSoundArgument(writable.data(), fileName.data());
+        const SoundCode code =
+            ParseSoundArgument(writable.data(), *reinterpret_cast<wchar_t(*)[TextCapacity]>(fileName.data()));
         for (int i = TextCapacity; i < TextCapacity + Guard; ++i)
             EXPECT_EQ(L'#', fileName[i]) << "written past the file name's 1024 characters";
         return {code, writable.data(), fileName.data()};
@@ -316,13 +317,10 @@ TEST_F(SoundArgumentTest, MessagesFollowTheBatchPrefix) {
     EXPECT_TEXT_EQ(L"", Out());
 }
 
-TEST_F(SoundArgumentTest, NullArgumentsAreRefusedSilently) {
+TEST_F(SoundArgumentTest, ANullTextIsRefusedSilently) {
     wchar_t fileName[TextCapacity] = L"kept";
     EXPECT_EQ(-1, ParseSoundArgument(nullptr, fileName));
     EXPECT_TEXT_EQ(L"kept", fileName);
-    wchar_t text[] = L"beep";
-    EXPECT_EQ(-1, ParseSoundArgument(text, nullptr));
-    EXPECT_TEXT_EQ(L"beep", text);
     EXPECT_TEXT_EQ(L"", Both());
 }
 

@@ -1,7 +1,7 @@
 // The wide-text helpers at and beyond their capacity: a result is always
 // terminated inside the buffer and nothing past the buffer is written.
-#include "plugin/host.h"
-#include "plugin/text.h"
+#include "base/base.h"
+#include "base/base.h"
 #include "tests/support/visible_text.h"
 
 #include <gtest/gtest.h>

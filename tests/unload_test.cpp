@@ -4,7 +4,7 @@
 // every kind of sound, and fails if anything faults afterwards. It links
 // neither winmm.dll nor the plug-in's code, so the plug-in's own import is
 // the only reference to winmm.dll, as in a host that never plays a sound.
-#include "plugin/host.h"
+#include "base/base.h"
 #include "standin/program_folder.h"
 #include "standin/takecmd/standin.h"
 

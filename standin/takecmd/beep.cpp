@@ -1,7 +1,7 @@
 // The stand-in host's error beep: counted, and a bell on a console.
 #define HOST_API
 #define STANDIN_API
-#include "plugin/host.h"
+#include "base/base.h"
 #include "standin/takecmd/standin.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // File-name services of the stand-in host.
 #define HOST_API
-#include "plugin/host.h"
+#include "base/base.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the conversions the host offers plug-ins, and capture for the tests.
 #define HOST_API
 #define STANDIN_API
-#include "plugin/host.h"
+#include "base/base.h"
 #include "standin/takecmd/standin.h"
 
 #include <cstdarg>

@@ -1,7 +1,7 @@
 // Host variables of the stand-in and their expansion.
 #define HOST_API
 #define STANDIN_API
-#include "plugin/host.h"
+#include "base/base.h"
 #include "standin/takecmd/standin.h"
 
 #include <cwctype>

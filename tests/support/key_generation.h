@@ -2,6 +2,7 @@
 // a test program, and restores the previous one at scope end.
 #pragma once
 
+#include "keys/keys.h"
 #include "plugin/plugin.h"
 
 class KeyGenerationScope {

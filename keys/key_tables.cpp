@@ -1,6 +1,7 @@
-#include "hotkeys/key_tables.h"
-
-#include "plugin/plugin.h"
+// The key tables of both host generations, cell by cell, with their
+// aliases. Hosts up to version 23 use the legacy tables, later hosts the
+// current ones.
+#include "keys/keys.h"
 
 const wchar_t ModifierPrefixes[ModifierColumnCount][PrefixCapacity] = {
     L"", L"Shift-", L"Ctrl-", L"Alt-", L"Ctrl-Shift-", L"Ctrl-Alt-", L"Ctrl-Alt-Shift-",
@@ -212,31 +213,3 @@ const CurrentKeyAlias CurrentKeyAliases[CurrentAliasCount] = {
     {L"Period",     L"Decimal"},
     {L"Dot",        L"Decimal"},
 };
-
-int KeyCount() {
-    return UseCurrentKeyTable ? CurrentKeyCount : LegacyKeyCount;
-}
-
-int KeyColumnCount() {
-    return UseCurrentKeyTable ? CurrentColumnCount : LegacyColumnCount;
-}
-
-const wchar_t* KeyName(int row) {
-    return UseCurrentKeyTable ? CurrentKeyTable[row].name : LegacyKeyTable[row].name;
-}
-
-KeyCode KeyCell(int row, int column) {
-    return UseCurrentKeyTable ? CurrentKeyTable[row].cells[column] : LegacyKeyTable[row].cells[column];
-}
-
-int KeyAliasCount() {
-    return UseCurrentKeyTable ? CurrentAliasCount : LegacyAliasCount;
-}
-
-const wchar_t* KeyAlias(int index) {
-    return UseCurrentKeyTable ? CurrentKeyAliases[index].alias : LegacyKeyAliases[index].alias;
-}
-
-const wchar_t* KeyAliasName(int index) {
-    return UseCurrentKeyTable ? CurrentKeyAliases[index].name : LegacyKeyAliases[index].name;
-}

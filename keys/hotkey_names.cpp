@@ -1,17 +1,14 @@
-#include "hotkeys/hotkeys.h"
-#include "hotkeys/key_tables.h"
-#include "plugin/text.h"
+// Hotkey names and key codes, both ways, in the generation in force. Pure:
+// no platform or host call.
+#include "keys/keys.h"
 
 namespace {
 
-constexpr int ShiftBit = 1;
-constexpr int CtrlBit = 2;
-constexpr int AltBit = 4;
 constexpr int NoColumn = -1;
 
-// The column named by each modifier mask (Shift 1, Ctrl 2, Alt 4). Shift+Alt
-// names no combination; Shift+Ctrl+Alt only one with a seventh column.
-constexpr int ColumnOfMask[8] = {
+// The column named by each modifier mask. Shift+Alt names no combination;
+// Shift+Ctrl+Alt only one with a seventh column.
+constexpr int ColumnOfMask[ModifierMaskCount] = {
     ColumnNone,      ColumnShift, ColumnCtrl,    ColumnCtrlShift,
     ColumnAlt,       NoColumn,    ColumnCtrlAlt, ColumnCtrlAltShift,
 };
@@ -22,9 +19,9 @@ struct ModifierWord {
 };
 
 constexpr ModifierWord ModifierWords[] = {
-    {L"s", ShiftBit}, {L"shift", ShiftBit},
-    {L"c", CtrlBit},  {L"ctl", CtrlBit},    {L"ctrl", CtrlBit}, {L"control", CtrlBit},
-    {L"a", AltBit},   {L"alt", AltBit},
+    {L"s", ModifierShift}, {L"shift", ModifierShift},
+    {L"c", ModifierCtrl},  {L"ctl", ModifierCtrl},   {L"ctrl", ModifierCtrl}, {L"control", ModifierCtrl},
+    {L"a", ModifierAlt},   {L"alt", ModifierAlt},
 };
 
 // The modifier bit a word stands for, or 0 when it is no modifier word.
@@ -37,9 +34,9 @@ int ModifierBit(const wchar_t* word) {
 
 // Replaces an alias by its key name, scanning every alias in order so that
 // a replaced name is compared with the aliases after it.
-void ReplaceAliases(wchar_t* name, int capacity) {
+void ReplaceAliases(wchar_t (&name)[TextCapacity]) {
     for (int i = 0; i < KeyAliasCount(); ++i) {
-        if (EqualsIgnoringCase(name, KeyAlias(i))) CopyText(name, capacity, KeyAliasName(i));
+        if (EqualsIgnoringCase(name, KeyAlias(i))) CopyText(name, KeyAliasName(i));
     }
 }
 
@@ -68,7 +65,7 @@ KeyCode ParseHotkeyName(const wchar_t* text) {
     const int column = ColumnOfMask[mask];
     if (column == NoColumn || column >= KeyColumnCount()) return 0;
 
-    ReplaceAliases(token, TextCapacity);
+    ReplaceAliases(token);
     KeyCode code = 0;
     for (int row = 0; row < KeyCount(); ++row) {
         if (EqualsIgnoringCase(token, KeyName(row))) code = KeyCell(row, column);
@@ -78,9 +75,9 @@ KeyCode ParseHotkeyName(const wchar_t* text) {
 
 // Where a code stands in two cells, the later cell names it. Only positive
 // codes are looked for: the table marks -1 and -2 name no hotkey.
-int FormatHotkeyName(KeyCode code, wchar_t* out) {
+int FormatHotkeyName(KeyCode code, wchar_t (&out)[TextCapacity]) {
     if (code == 0) {
-        CopyText(out, TextCapacity, L"None");
+        CopyText(out, L"None");
         return 0;
     }
     int foundRow = -1;
@@ -96,28 +93,11 @@ int FormatHotkeyName(KeyCode code, wchar_t* out) {
         }
     }
     if (foundRow < 0) {
-        CopyText(out, TextCapacity, L"(unknown)");
+        CopyText(out, L"(unknown)");
         return -1;
     }
-    CopyText(out, TextCapacity, ModifierPrefixes[foundColumn]);
-    AppendText(out, TextCapacity, KeyName(foundRow));
-    return 0;
-}
-
-// One line per key, its available combinations joined by " · ".
-int ListHotkeys() {
-    for (int row = 0; row < KeyCount(); ++row) {
-        wchar_t line[TextCapacity];
-        line[0] = 0;
-        for (int column = 0; column < KeyColumnCount(); ++column) {
-            if (KeyCell(row, column) <= 0) continue;
-            if (line[0]) AppendText(line, TextCapacity, L" \u00B7 ");
-            AppendText(line, TextCapacity, ModifierPrefixes[column]);
-            AppendText(line, TextCapacity, KeyName(row));
-        }
-        QPuts(line);
-        QPuts(L"\r\n");
-    }
+    CopyText(out, ModifierPrefixes[foundColumn]);
+    AppendText(out, KeyName(foundRow));
     return 0;
 }
 

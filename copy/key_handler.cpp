@@ -1,16 +1,16 @@
-#include "hotkeys/hotkeys.h"
-#include "plugin/plugin.h"
+// The key handler: the host offers it every keystroke of its line editor.
+#include "copy/copy.h"
+#include "keys/keys.h"
 #include "settings/settings.h"
 
 namespace {
 
-// The plug-in's modifier bits by the live state of Shift (1), Ctrl (2) and
-// Alt (4), for the legacy and the current generation. Alt alone, Shift
-// alone and Shift with Alt add nothing; all three add 0x60000 only with the
-// current tables.
-constexpr KeyCode ModifierBits[2][8] = {
-    {0, 0, 0, 0x20000, 0, 0, 0x40000, 0},
-    {0, 0, 0, 0x20000, 0, 0, 0x40000, 0x60000},
+// The plug-in's modifier bits by the modifier keys held, for the legacy and
+// the current generation. Alt alone, Shift alone and Shift with Alt add
+// nothing; all three add bits only with the current tables.
+constexpr KeyCode ModifierBits[2][ModifierMaskCount] = {
+    {0, 0, 0, CtrlShiftBits, 0, 0, CtrlAltBits, 0},
+    {0, 0, 0, CtrlShiftBits, 0, 0, CtrlAltBits, CtrlAltShiftBits},
 };
 
 bool IsHeld(int virtualKey) {
@@ -19,10 +19,10 @@ bool IsHeld(int virtualKey) {
 
 // Shift, Ctrl, then Alt: one statement each, so the order is fixed.
 int HeldModifiers() {
-    int state = IsHeld(VK_SHIFT) ? 1 : 0;
-    state |= IsHeld(VK_CONTROL) ? 2 : 0;
-    state |= IsHeld(VK_MENU) ? 4 : 0;
-    return state;
+    int held = IsHeld(VK_SHIFT) ? ModifierShift : 0;
+    held |= IsHeld(VK_CONTROL) ? ModifierCtrl : 0;
+    held |= IsHeld(VK_MENU) ? ModifierAlt : 0;
+    return held;
 }
 
 // A current host may report a key by name alone (key code 0).
@@ -40,10 +40,7 @@ void TakeKeystroke(KeyEventRecord* record) {
 
 }  // namespace
 
-// Called by the host for every keystroke while a line is edited. The
-// hotkey is consumed (key code 0) and the line copied to the clipboard;
-// every other keystroke goes back to the host untouched.
-int key(KeyEventRecord* record) {
+int HandleKeyEvent(KeyEventRecord* record) {
     KeyCode code = record->keyCode;
     if (code == 0) {
         code = NamedKey(record);

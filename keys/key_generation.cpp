@@ -1,0 +1,48 @@
+// The key-table generation in force, chosen once by the host's version, and
+// the active table as the rest of the plug-in reads it.
+#include "keys/keys.h"
+
+int HostVersion = 0;
+bool UseCurrentKeyTable = false;
+
+// "%_4ver" as a base-10 number; 24.00 reads as 24. Versions outside 8-100
+// are not usable, and an unusable version selects the legacy tables.
+void DetectHostVersion() {
+    wchar_t buffer[TextCapacity];
+    CopyText(buffer, L"%_4ver");
+    ExpandVariables(buffer, 1);
+    buffer[TextCapacity - 1] = 0;
+
+    int32_t value = 0;
+    const bool fits = ReadDecimal(buffer, value);
+    HostVersion = (fits && value >= 8 && value <= 100) ? value : 0;
+    UseCurrentKeyTable = HostVersion > 23;
+}
+
+int KeyCount() {
+    return UseCurrentKeyTable ? CurrentKeyCount : LegacyKeyCount;
+}
+
+int KeyColumnCount() {
+    return UseCurrentKeyTable ? CurrentColumnCount : LegacyColumnCount;
+}
+
+const wchar_t* KeyName(int row) {
+    return UseCurrentKeyTable ? CurrentKeyTable[row].name : LegacyKeyTable[row].name;
+}
+
+KeyCode KeyCell(int row, int column) {
+    return UseCurrentKeyTable ? CurrentKeyTable[row].cells[column] : LegacyKeyTable[row].cells[column];
+}
+
+int KeyAliasCount() {
+    return UseCurrentKeyTable ? CurrentAliasCount : LegacyAliasCount;
+}
+
+const wchar_t* KeyAlias(int index) {
+    return UseCurrentKeyTable ? CurrentKeyAliases[index].alias : LegacyKeyAliases[index].alias;
+}
+
+const wchar_t* KeyAliasName(int index) {
+    return UseCurrentKeyTable ? CurrentKeyAliases[index].name : LegacyKeyAliases[index].name;
+}

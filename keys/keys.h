@@ -1,0 +1,120 @@
+// The key vocabulary: the key tables of both host generations, the
+// generation in force, and hotkey names (parse, format, list, validate).
+#pragma once
+
+#include "base/base.h"
+
+// Positive: the host's value for a keystroke (bits 0-16) with the plug-in's
+// modifier bits (17-18). 0: no key / no hotkey. Negative values are table
+// marks only.
+using KeyCode = int32_t;
+inline constexpr KeyCode KeyInvalid = -1;     // exists as a name, cannot be a hotkey
+inline constexpr KeyCode KeyNotAllowed = -2;  // an ordinary typing key
+
+// Modifier keys, as a hotkey name spells them and as the key handler finds
+// them held: Shift 1, Ctrl 2, Alt 4.
+enum ModifierMask : int {
+    ModifierShift = 1,
+    ModifierCtrl = 2,
+    ModifierAlt = 4,
+    ModifierMaskCount = 8,
+};
+
+// The plug-in's own modifier bits (17-18 of a key code), added to the
+// host's value by the modifier keys held.
+inline constexpr KeyCode CtrlShiftBits = 0x20000;
+inline constexpr KeyCode CtrlAltBits = 0x40000;
+inline constexpr KeyCode CtrlAltShiftBits = 0x60000;
+
+// ---- The generation in force --------------------------------------------------
+
+// The host's version, 0 when it reports none that is usable; set once by
+// DetectHostVersion.
+extern int HostVersion;
+// True for hosts of version 24 and later: selects the current key tables
+// and the key handler's key-name path.
+extern bool UseCurrentKeyTable;
+// Reads %_4ver and sets HostVersion and UseCurrentKeyTable.
+void DetectHostVersion();
+
+// ---- Key tables ---------------------------------------------------------------
+// For every key its name and, per modifier column, the key code of that
+// combination or a mark (-1 invalid, -2 an ordinary typing key).
+
+// Modifier columns, in table order; each names its cells with its prefix.
+enum KeyColumn : int {
+    ColumnNone = 0,
+    ColumnShift = 1,
+    ColumnCtrl = 2,
+    ColumnAlt = 3,
+    ColumnCtrlShift = 4,
+    ColumnCtrlAlt = 5,
+    ColumnCtrlAltShift = 6,  // current generation only
+};
+
+inline constexpr int ModifierColumnCount = 7;
+inline constexpr int PrefixCapacity = 16;
+inline constexpr int AliasCapacity = 16;
+
+inline constexpr int LegacyKeyCount = 74;
+inline constexpr int LegacyColumnCount = 6;
+inline constexpr int LegacyNameCapacity = 8;
+inline constexpr int LegacyAliasCount = 17;
+
+inline constexpr int CurrentKeyCount = 72;
+inline constexpr int CurrentColumnCount = 7;
+inline constexpr int CurrentNameCapacity = 10;
+inline constexpr int CurrentAliasCount = 25;
+
+struct LegacyKeyRow {
+    wchar_t name[LegacyNameCapacity];
+    KeyCode cells[LegacyColumnCount];
+};
+
+struct LegacyKeyAlias {
+    wchar_t alias[AliasCapacity];
+    wchar_t name[LegacyNameCapacity];
+};
+
+struct CurrentKeyRow {
+    wchar_t name[CurrentNameCapacity];
+    KeyCode cells[CurrentColumnCount];
+};
+
+struct CurrentKeyAlias {
+    wchar_t alias[AliasCapacity];
+    wchar_t name[CurrentNameCapacity];
+};
+
+// "", "Shift-", "Ctrl-", "Alt-", "Ctrl-Shift-", "Ctrl-Alt-", "Ctrl-Alt-Shift-";
+// both generations, the legacy one using the first six.
+extern const wchar_t ModifierPrefixes[ModifierColumnCount][PrefixCapacity];
+
+extern const LegacyKeyRow LegacyKeyTable[LegacyKeyCount];
+extern const LegacyKeyAlias LegacyKeyAliases[LegacyAliasCount];
+extern const CurrentKeyRow CurrentKeyTable[CurrentKeyCount];
+extern const CurrentKeyAlias CurrentKeyAliases[CurrentAliasCount];
+
+// The generation in force. Each of these reads UseCurrentKeyTable when it
+// is called; rows, columns and aliases are counted from 0 and must lie
+// below the matching count.
+int KeyCount();
+int KeyColumnCount();
+const wchar_t* KeyName(int row);
+KeyCode KeyCell(int row, int column);
+int KeyAliasCount();
+const wchar_t* KeyAlias(int index);
+const wchar_t* KeyAliasName(int index);
+
+// ---- Hotkey names ---------------------------------------------------------------
+
+// Key name text to the active table's cell; 0 for an unknown name or a
+// syntax error, -1 or -2 straight from the table.
+KeyCode ParseHotkeyName(const wchar_t* text);
+// The display name of code: "None" for 0, "(unknown)" (result -1) for a
+// negative code or one no cell holds.
+int FormatHotkeyName(KeyCode code, wchar_t (&out)[TextCapacity]);
+// Writes every available hotkey of the active table, one key a line.
+int ListHotkeys();
+// 1 when code is positive and stands in the active key table.
+int IsValidHotkey(KeyCode code);

@@ -1,0 +1,35 @@
+#!/bin/sh
+# Checks that the plug-in's folders form layers: each folder includes only
+# from itself and from the folders below it.
+#
+#   plugin/               the frame and its exports
+#   command/  copy/       the clavonet command; the hotkey copy
+#   settings/             the settings record and its registry copy
+#   keys/     sounds/     the key vocabulary; the sound vocabulary
+#   base/                 text, host interface, error output, owners
+cd "$(dirname "$0")/.." || exit 1
+allowed() {
+    case "$1" in
+    base) echo "base" ;;
+    keys) echo "base keys" ;;
+    sounds) echo "base sounds" ;;
+    settings) echo "base keys sounds settings" ;;
+    command) echo "base keys sounds settings command" ;;
+    copy) echo "base keys sounds settings copy" ;;
+    plugin) echo "base keys sounds settings command copy plugin" ;;
+    esac
+}
+status=0
+for folder in base keys sounds settings command copy plugin; do
+    for file in "$folder"/*.h "$folder"/*.cpp; do
+        [ -f "$file" ] || continue
+        for used in $(sed -n 's|^#include "\([a-z_]*\)/.*"|\1|p' "$file"); do
+            case " $(allowed "$folder") " in
+            *" $used "*) ;;
+            *) echo "$file includes from $used/, which is not below $folder/"; status=1 ;;
+            esac
+        done
+    done
+done
+[ $status -eq 0 ] && echo "layers: base < keys, sounds < settings < command, copy < plugin"
+exit $status

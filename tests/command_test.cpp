@@ -59,13 +59,13 @@ void RunCases(const CommandCase* begin, const CommandCase* end, const std::funct
         Shipped().InitializePlugin();
         if (before) before();
         StandinClearCapturedOutput();
-        const std::string what = Visible(c->arguments);
-        EXPECT_EQ(c->result, RunCommand(c->arguments)) << what;
-        EXPECT_TEXT_EQ(c->out, StandinCapturedOutput(1)) << what;
-        EXPECT_TEXT_EQ(c->err, StandinCapturedOutput(2)) << what;
+        SCOPED_TRACE(Visible(c->arguments));
+        EXPECT_EQ(c->result, RunCommand(c->arguments));
+        EXPECT_TEXT_EQ(c->out, StandinCapturedOutput(1));
+        EXPECT_TEXT_EQ(c->err, StandinCapturedOutput(2));
         StandinClearCapturedOutput();
         RunCommand(L"");
-        EXPECT_TEXT_EQ(c->reportAfter, StandinCapturedOutput(1)) << what << " (the report after)";
+        EXPECT_TEXT_EQ(c->reportAfter, StandinCapturedOutput(1)) << "the report after";
     }
 }
 
@@ -193,9 +193,10 @@ TEST_F(CommandTest, SaveWritesToTheLastNamedRoot) {
         {L"/s /K:F5 /C:none /s!", HKEY_LOCAL_MACHINE, L"HKLM"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(Visible(c.arguments));
         CleanRegistry();
         Initialize(L"30");
-        EXPECT_EQ(0, Command(c.arguments)) << Visible(c.arguments);
+        EXPECT_EQ(0, Command(c.arguments));
         EXPECT_TEXT_EQ(f5 + L"\r\nSettings saved to the registry (" + c.label + L").\r\n", Out());
         EXPECT_TEXT_EQ(L"", Err());
         const HKEY other = c.root == HKEY_CURRENT_USER ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
@@ -240,9 +241,7 @@ TEST_F(CommandTest, AFailedSaveReportsTheSystemErrorAndKeepsTheNewValues) {
         const ImportHook hook(Shipped().module, "advapi32.dll", "RegSetValueExW", reinterpret_cast<void*>(&RefuseTheHotkey));
         RealSetValue = hook.original_as<decltype(RealSetValue)>();
         ASSERT_NE(nullptr, RealSetValue);
-        SetVariable(L"_batch", L"1");
-        SetVariable(L"_batchname", L"C:\\save.btm");
-        SetVariable(L"_batchline", L"4");
+        EnterBatchFile(L"C:\\save.btm", L"4");
         EXPECT_EQ(2, Command(L"/C:none /S"));
     }
     const std::wstring saved = ExpectedReport(L"F5", L"None", L"Error");

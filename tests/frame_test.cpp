@@ -70,12 +70,13 @@ TEST_F(HostVersionTest, VersionTextSelectsTheGeneration) {
         {L"30", 30, true},  // a range error before is forgotten
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(Visible(c.text));
         SetVariable(L"_4ver", c.text);
         HostVersion = -5;
         UseCurrentKeyTable = !c.current;
         DetectHostVersion();
-        EXPECT_EQ(c.version, HostVersion) << Visible(c.text);
-        EXPECT_EQ(c.current, UseCurrentKeyTable) << Visible(c.text);
+        EXPECT_EQ(c.version, HostVersion);
+        EXPECT_EQ(c.current, UseCurrentKeyTable);
     }
 }
 
@@ -90,9 +91,7 @@ TEST_F(ErrorPrefixTest, OutsideABatchFileOnlyThePluginName) {
 }
 
 TEST_F(ErrorPrefixTest, InsideABatchFileItsNameAndLine) {
-    SetVariable(L"_batch", L"1");
-    SetVariable(L"_batchname", L"C:\\scripts\\setup.btm");
-    SetVariable(L"_batchline", L"12");
+    EnterBatchFile(L"C:\\scripts\\setup.btm", L"12");
     WriteErrorPrefix();
     EXPECT_TEXT_EQ(L"Clavonet plugin: C:\\scripts\\setup.btm [12]  ", Err());
     EXPECT_TEXT_EQ(L"", Out());
@@ -100,9 +99,7 @@ TEST_F(ErrorPrefixTest, InsideABatchFileItsNameAndLine) {
 
 TEST_F(ErrorPrefixTest, ALongBatchFileNameFitsTheLargerBuffer) {
     const std::wstring name = L"C:\\" + std::wstring(5000, L'n') + L".btm";
-    SetVariable(L"_batch", L"1");
-    SetVariable(L"_batchname", name.c_str());
-    SetVariable(L"_batchline", L"7");
+    EnterBatchFile(name, L"7");
     StandinSetExpansionCapacity(8192);
     WriteErrorPrefix();
     StandinSetExpansionCapacity(0);
@@ -110,9 +107,8 @@ TEST_F(ErrorPrefixTest, ALongBatchFileNameFitsTheLargerBuffer) {
 }
 
 TEST_F(ErrorPrefixTest, BatchFileNameIsWrittenLiterally) {
-    SetVariable(L"_batch", L"2");
-    SetVariable(L"_batchname", L"C:\\odd\\%s%n%d%%.btm");
-    SetVariable(L"_batchline", L"3");
+    EnterBatchFile(L"C:\\odd\\%s%n%d%%.btm", L"3");
+    SetVariable(L"_batch", L"2");  // any first character but "0" means a batch file runs
     WriteErrorPrefix();
     EXPECT_TEXT_EQ(L"Clavonet plugin: C:\\odd\\%s%n%d%%.btm [3]  ", Err());
 }

@@ -95,7 +95,8 @@ TEST_P(HostKeyboard, EveryAvailableHotkeyCanBePressed) {
         for (int column = 0; column < KeyColumnCount(); ++column) {
             if (KeyCell(row, column) <= 0) continue;
             const std::wstring name = std::wstring(ModifierPrefixes[column]) + KeyName(row);
-            EXPECT_TRUE(pressable.count(name)) << GenerationLabel(current) << " " << Visible(name);
+            SCOPED_TRACE(testing::Message() << GenerationLabel(current) << " " << Visible(name));
+            EXPECT_TRUE(pressable.count(name));
         }
     }
 }

@@ -162,8 +162,8 @@ TEST(ParseHotkeyName, CasesUnderEachGeneration) {
         KeyGenerationScope generation(current);
         for (const ParseCase& c : ParseCases) {
             const std::wstring text = c.text;
-            EXPECT_EQ(current ? c.current : c.legacy, ParseHotkeyName(text.c_str()))
-                << GenerationLabel(current) << ": " << Visible(text.substr(0, 80));
+            SCOPED_TRACE(testing::Message() << GenerationLabel(current) << ": " << Visible(text.substr(0, 80)));
+            EXPECT_EQ(current ? c.current : c.legacy, ParseHotkeyName(text.c_str()));
             EXPECT_EQ(c.text, text) << "the text was changed";
         }
     }
@@ -224,12 +224,12 @@ TEST(FormatHotkeyName, CasesUnderEachGeneration) {
     for (const bool current : BothGenerations) {
         KeyGenerationScope generation(current);
         for (const FormatCase& c : FormatCases) {
+            SCOPED_TRACE(testing::Message() << GenerationLabel(current) << " 0x" << std::hex << c.code);
             const std::wstring expected = current ? c.current : c.legacy;
             std::vector<wchar_t> out(TextCapacity, L'#');
             const int result = FormatHotkeyName(c.code, *reinterpret_cast<wchar_t(*)[TextCapacity]>(out.data()));
-            EXPECT_TEXT_EQ(expected, out.data()) << GenerationLabel(current) << " 0x" << std::hex << c.code;
-            EXPECT_EQ(expected == L"(unknown)" ? -1 : 0, result)
-                << GenerationLabel(current) << " 0x" << std::hex << c.code;
+            EXPECT_TEXT_EQ(expected, out.data());
+            EXPECT_EQ(expected == L"(unknown)" ? -1 : 0, result);
         }
     }
 }
@@ -247,10 +247,11 @@ TEST(FormatHotkeyName, ParsingThenFormattingGivesTheCanonicalName) {
         {false, L"SHIFT-CONTROL-num+", L"Ctrl-Shift-Num+"}, {true, L"alt-dot", L"Alt-Decimal"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << GenerationLabel(c.current) << ": " << Visible(c.text));
         KeyGenerationScope generation(c.current);
         wchar_t out[TextCapacity];
-        EXPECT_EQ(0, FormatHotkeyName(ParseHotkeyName(c.text), out)) << Visible(c.text);
-        EXPECT_TEXT_EQ(c.canonical, out) << GenerationLabel(c.current);
+        EXPECT_EQ(0, FormatHotkeyName(ParseHotkeyName(c.text), out));
+        EXPECT_TEXT_EQ(c.canonical, out);
     }
 }
 
@@ -276,6 +277,7 @@ std::wstring SwapAsciiCase(std::wstring text) {
 // name (the later cell's name for the one shared code) and back again.
 TEST(HotkeyNameRoundTrip, EveryCellOfBothTables) {
     for (const bool current : BothGenerations) {
+        SCOPED_TRACE(GenerationLabel(current));
         KeyGenerationScope generation(current);
         const int rows = current ? CurrentKeyCount : LegacyKeyCount;
         const int columns = current ? CurrentColumnCount : LegacyColumnCount;
@@ -287,7 +289,7 @@ TEST(HotkeyNameRoundTrip, EveryCellOfBothTables) {
                 const KeyCode cell =
                     current ? CurrentKeyTable[row].cells[column] : LegacyKeyTable[row].cells[column];
                 const std::wstring name = Prefixes[column] + key;
-                SCOPED_TRACE(testing::Message() << GenerationLabel(current) << " " << Visible(name));
+                SCOPED_TRACE(Visible(name));
                 EXPECT_EQ(unnameable ? 0 : cell, ParseHotkeyName(name.c_str()));
                 EXPECT_EQ(unnameable ? 0 : cell, ParseHotkeyName(SwapAsciiCase(name).c_str()));
                 if (cell <= 0) continue;
@@ -301,7 +303,7 @@ TEST(HotkeyNameRoundTrip, EveryCellOfBothTables) {
                 EXPECT_EQ(1, IsValidHotkey(cell));
             }
         }
-        EXPECT_EQ(current ? 384 : 261, positive) << GenerationLabel(current);
+        EXPECT_EQ(current ? 384 : 261, positive);
     }
 }
 
@@ -321,8 +323,8 @@ TEST(IsValidHotkey, CasesUnderEachGeneration) {
     for (const bool current : BothGenerations) {
         KeyGenerationScope generation(current);
         for (const auto& c : cases) {
-            EXPECT_EQ(current ? c.current : c.legacy, IsValidHotkey(c.code))
-                << GenerationLabel(current) << " 0x" << std::hex << c.code;
+            SCOPED_TRACE(testing::Message() << GenerationLabel(current) << " 0x" << std::hex << c.code);
+            EXPECT_EQ(current ? c.current : c.legacy, IsValidHotkey(c.code));
         }
     }
 }
@@ -379,6 +381,7 @@ TEST_F(ListHotkeysTest, EachGenerationMatchesItsReferenceList) {
 
 TEST_F(ListHotkeysTest, WritesEachLineThenItsLineEndThroughQPuts) {
     for (const bool current : BothGenerations) {
+        SCOPED_TRACE(GenerationLabel(current));
         KeyGenerationScope generation(current);
         Calls().clear();
         {
@@ -388,7 +391,7 @@ TEST_F(ListHotkeysTest, WritesEachLineThenItsLineEndThroughQPuts) {
             ListHotkeys();
         }
         const size_t rows = current ? 72 : 74;
-        ASSERT_EQ(2 * rows, Calls().size()) << GenerationLabel(current);
+        ASSERT_EQ(2 * rows, Calls().size());
         for (size_t i = 0; i < Calls().size(); i += 2) {
             EXPECT_EQ(std::wstring::npos, Calls()[i].find_first_of(L"\r\n")) << "call " << i;
             EXPECT_FALSE(Calls()[i].empty()) << "call " << i;

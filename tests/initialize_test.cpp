@@ -66,14 +66,15 @@ TEST_F(InitializeTest, AnnouncesTheHotkeyThatWins) {
          Loaded(L"Ctrl-BkSp")},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         DeleteSettingsKey(HKEY_CURRENT_USER);
         DeleteSettingsKey(HKEY_LOCAL_MACHINE);
         c.store();
         SetVariable(L"_4ver", c.version);
         ClearOutput();
-        EXPECT_EQ(0, Shipped().InitializePlugin()) << c.what;
-        EXPECT_TEXT_EQ(c.out, Out()) << c.what;
-        EXPECT_TEXT_EQ(L"", Err()) << c.what;
+        EXPECT_EQ(0, Shipped().InitializePlugin());
+        EXPECT_TEXT_EQ(c.out, Out());
+        EXPECT_TEXT_EQ(L"", Err());
     }
 }
 
@@ -84,11 +85,12 @@ TEST_F(InitializeTest, QuietWhenTransientPipedOrAskedTo) {
     } quiet[] = {{L"noloadmsg", L"1"}, {L"noloadmsg", L"anything"}, {L"_transient", L"1"}, {L"_pipe", L"1"}};
     WriteSettingsValues(HKEY_CURRENT_USER, 0x1003F, 1, 29);
     for (const auto& q : quiet) {
+        SCOPED_TRACE(Visible(q.name));
         StandinResetVariables();
         SetVariable(q.name, q.value);
         ClearOutput();
         EXPECT_EQ(0, Shipped().InitializePlugin());
-        EXPECT_TEXT_EQ(L"", Both()) << Visible(q.name);
+        EXPECT_TEXT_EQ(L"", Both());
 
         // The settings were loaded all the same: F5 is the hotkey now.
         wchar_t line[] = L"dir";
@@ -96,7 +98,7 @@ TEST_F(InitializeTest, QuietWhenTransientPipedOrAskedTo) {
         record.keyCode = 0x1003F;
         record.commandLine = line;
         Shipped().key(&record);
-        EXPECT_EQ(0, record.keyCode) << Visible(q.name);
+        EXPECT_EQ(0, record.keyCode);
     }
 }
 

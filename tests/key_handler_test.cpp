@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 #include "standin/clipboard_holder/busy_clipboard.h"
 #include "sounds/sounds.h"
+#include "tests/support/clipboard.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/registry_store.h"
 #include "tests/support/watched_calls.h"
@@ -23,30 +24,6 @@ constexpr KeyCode AltC = 0x1002E;
 constexpr DWORD ResourceAsync = SND_RESOURCE | SND_ASYNC;
 constexpr DWORD AliasAsync = SND_ALIAS_ID | SND_ASYNC;
 const auto HandAlias = reinterpret_cast<const wchar_t*>(static_cast<ULONG_PTR>(SND_ALIAS_SYSTEMHAND));
-
-// What the clipboard holds as text; nullopt when it holds no text.
-std::optional<std::wstring> ClipboardText() {
-    if (!OpenClipboard(nullptr)) return std::wstring(L"(busy)");
-    std::optional<std::wstring> text;
-    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = locked;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
-void PutOnClipboard(const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-}
 
 // The watched calls in the order made.
 using Events = std::vector<std::string>;
@@ -149,14 +126,14 @@ TEST_F(KeyHandlerTest, TakesExactlyTheHotkey) {
         {"hotkey None and a name", L"30", 0, {0, L"Alt-C", L"dir"}, 0, false, L"Alt-C"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Start(c.version, c.hotkey);
         PutOnClipboard(L"before");
         const Reported after = Press(c.key, c.held);
-        EXPECT_EQ(c.taken ? 0 : c.key.code, after.code) << c.what;
-        EXPECT_TEXT_EQ(c.nameAfter ? c.nameAfter : L"(null)", after.name) << c.what;
-        EXPECT_EQ(c.taken ? std::optional<std::wstring>(L"dir") : std::optional<std::wstring>(L"before"), ClipboardText())
-            << c.what;
-        EXPECT_EQ(c.taken ? 1u : 0u, calls().sounds.size()) << c.what;
+        EXPECT_EQ(c.taken ? 0 : c.key.code, after.code);
+        EXPECT_TEXT_EQ(c.nameAfter ? c.nameAfter : L"(null)", after.name);
+        EXPECT_EQ(c.taken ? std::optional<std::wstring>(L"dir") : std::optional<std::wstring>(L"before"), ReadClipboardText());
+        EXPECT_EQ(c.taken ? 1u : 0u, calls().sounds.size());
     }
 }
 
@@ -169,11 +146,12 @@ TEST_F(KeyHandlerTest, CopiesTheWholeLineExactly) {
         std::wstring(8000, L'é'),
     };
     for (const std::wstring& line : lines) {
+        SCOPED_TRACE(Visible(line.substr(0, 60)));
         calls() = CallCounts{};
         PutOnClipboard(L"before");
         const Reported after = Press({AltC, L"", line}, HoldAlt);
         EXPECT_EQ(0, after.code);
-        EXPECT_EQ(std::optional<std::wstring>(line), ClipboardText()) << Visible(line.substr(0, 60));
+        EXPECT_EQ(std::optional<std::wstring>(line), ReadClipboardText());
         EXPECT_EQ(static_cast<UINT>(GMEM_MOVEABLE | GMEM_ZEROINIT), calls().allocFlags);
         EXPECT_EQ((line.size() + 1) * sizeof(wchar_t), calls().allocBytes);
         EXPECT_TRUE(calls().freed.empty()) << "the clipboard owns the memory after a hand-over";
@@ -193,7 +171,7 @@ TEST_F(KeyHandlerTest, AnEmptyLineIsTakenButNothingIsCopied) {
     const Reported after = Press({AltC, L"Alt-C", L""}, HoldAlt);
     EXPECT_EQ(0, after.code);
     EXPECT_TEXT_EQ(L"", after.name);
-    EXPECT_EQ(std::optional<std::wstring>(L"before"), ClipboardText());
+    EXPECT_EQ(std::optional<std::wstring>(L"before"), ReadClipboardText());
     EXPECT_EQ(0, calls().globalAlloc);
     EXPECT_EQ(0, calls().openClipboard);
     EXPECT_TRUE(calls().sounds.empty());
@@ -218,23 +196,24 @@ TEST_F(KeyHandlerTest, EveryFailedStepFreesTheMemoryOnceAndPlaysTheFailureSound)
     };
     Start(L"30", AltC, 1, 12);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         PutOnClipboard(L"before");
         calls() = CallCounts{};
         faults() = c.faults;
         Press({AltC, L"", L"dir"}, HoldAlt);
         faults() = Faults{};
-        EXPECT_EQ(c.events, calls().events) << c.what;
+        EXPECT_EQ(c.events, calls().events);
         if (c.faults.globalAlloc) {
-            EXPECT_TRUE(calls().freed.empty()) << c.what;
+            EXPECT_TRUE(calls().freed.empty());
         } else {
-            ASSERT_EQ(1u, calls().allocated.size()) << c.what;
-            EXPECT_EQ(calls().allocated, calls().freed) << c.what << ": the block is freed, once";
+            ASSERT_EQ(1u, calls().allocated.size());
+            EXPECT_EQ(calls().allocated, calls().freed) << "the block is freed, once";
         }
-        EXPECT_EQ(c.clipboardEmptied ? std::nullopt : std::optional<std::wstring>(L"before"), ClipboardText()) << c.what;
-        ASSERT_EQ(1u, calls().sounds.size()) << c.what;
-        EXPECT_EQ(HandAlias, calls().sounds[0].sound) << c.what;
-        EXPECT_EQ(nullptr, calls().sounds[0].module) << c.what;
-        EXPECT_EQ(AliasAsync, calls().sounds[0].flags) << c.what;
+        EXPECT_EQ(c.clipboardEmptied ? std::nullopt : std::optional<std::wstring>(L"before"), ReadClipboardText());
+        ASSERT_EQ(1u, calls().sounds.size());
+        EXPECT_EQ(HandAlias, calls().sounds[0].sound);
+        EXPECT_EQ(nullptr, calls().sounds[0].module);
+        EXPECT_EQ(AliasAsync, calls().sounds[0].flags);
     }
 }
 
@@ -248,7 +227,8 @@ TEST_F(KeyHandlerTest, WhenBothSoundsAreFilesEachOutcomePlaysItsOwn) {
         faults().openClipboard = fails;
         Press({AltC, L"", L"dir"}, HoldAlt);
         faults() = Faults{};
-        ASSERT_EQ(1u, calls().sounds.size()) << (fails ? "failed copy" : "copy");
+        SCOPED_TRACE(fails ? "failed copy" : "copy");
+        ASSERT_EQ(1u, calls().sounds.size());
         ASSERT_NE(nullptr, calls().sounds[0].sound);
         EXPECT_TEXT_EQ(fails ? bad : good, calls().sounds[0].sound);
         EXPECT_EQ(nullptr, calls().sounds[0].module);
@@ -292,7 +272,7 @@ TEST_F(KeyHandlerTest, AnotherProgramHoldingTheClipboardMakesTheCopyFail) {
     EXPECT_EQ(HandAlias, calls().sounds[0].sound);
 
     ReleaseClipboard();
-    EXPECT_EQ(std::optional<std::wstring>(L"before"), ClipboardText());
+    EXPECT_EQ(std::optional<std::wstring>(L"before"), ReadClipboardText());
 }
 
 TEST_F(KeyHandlerTest, AKeystrokeThatIsNotTheHotkeyCostsThreeQueriesAndNothingElse) {
@@ -310,15 +290,16 @@ TEST_F(KeyHandlerTest, AKeystrokeThatIsNotTheHotkeyCostsThreeQueriesAndNothingEl
         {"code 0, legacy", L"23", {0, L"F5", L"dir"}, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Start(c.version, AltC);
         Press(c.key, HoldCtrl);
-        EXPECT_EQ(c.queries, calls().keyState) << c.what;
+        EXPECT_EQ(c.queries, calls().keyState);
         const std::vector<int> order = {VK_SHIFT, VK_CONTROL, VK_MENU};
-        EXPECT_EQ(c.queries ? order : std::vector<int>{}, calls().keysQueried) << c.what;
-        EXPECT_EQ(0, calls().globalAlloc + calls().globalLock + calls().globalFree) << c.what;
-        EXPECT_EQ(0, calls().openClipboard + calls().closeClipboard) << c.what;
-        EXPECT_EQ(0, calls().registry) << c.what;
-        EXPECT_TRUE(calls().sounds.empty()) << c.what;
+        EXPECT_EQ(c.queries ? order : std::vector<int>{}, calls().keysQueried);
+        EXPECT_EQ(0, calls().globalAlloc + calls().globalLock + calls().globalFree);
+        EXPECT_EQ(0, calls().openClipboard + calls().closeClipboard);
+        EXPECT_EQ(0, calls().registry);
+        EXPECT_TRUE(calls().sounds.empty());
     }
 }
 
@@ -344,18 +325,18 @@ TEST(CopyTextToClipboard, ReportsEachOutcomeWithExactlyOneSound) {
     SetDefaultSettings();
     WatchedCalls watched(GetModuleHandleW(nullptr));
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         watched.reset();
         watched.faults() = c.faults;
-        EXPECT_EQ(c.result, CopyTextToClipboard(c.text)) << c.what;
+        EXPECT_EQ(c.result, CopyTextToClipboard(c.text));
         const Events& events = watched.counts().events;
         if (!c.sound) {
-            EXPECT_TRUE(events.empty()) << c.what << ": nothing is touched";
+            EXPECT_TRUE(events.empty()) << "nothing is touched";
             continue;
         }
-        ASSERT_FALSE(events.empty()) << c.what;
-        EXPECT_EQ(c.sound, events.back()) << c.what;
-        EXPECT_EQ(1, std::count(events.begin(), events.end(), "sound") + std::count(events.begin(), events.end(), "honk"))
-            << c.what;
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(c.sound, events.back());
+        EXPECT_EQ(1, std::count(events.begin(), events.end(), "sound") + std::count(events.begin(), events.end(), "honk"));
     }
 }
 

@@ -4,6 +4,7 @@
 // accessor that picks the generation in force.
 #include "keys/keys.h"
 #include "plugin/plugin.h"
+#include "tests/support/ascii_case.h"
 #include "tests/support/key_generation.h"
 #include "tests/support/key_table_data.h"
 #include "tests/support/visible_text.h"
@@ -32,14 +33,6 @@ const Generation Generations[] = {
 
 // The plug-in's modifier bits that the key handler adds for each column.
 const KeyCode ColumnModifierBits[7] = {0, 0, 0, 0, 0x20000, 0x40000, 0x60000};
-
-std::wstring FoldAscii(const wchar_t* text) {
-    std::wstring folded(text);
-    for (wchar_t& c : folded) {
-        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-    }
-    return folded;
-}
 
 int Row(const wchar_t* name) {
     for (int row = 0; row < KeyCount(); ++row) {
@@ -231,7 +224,7 @@ TEST(KeyTableInvariants, KeyNamesAreUniqueIgnoringCaseAndFitTheirSlots) {
         const size_t slot = g.current ? CurrentNameCapacity : LegacyNameCapacity;
         std::set<std::wstring> seen;
         for (int row = 0; row < KeyCount(); ++row) {
-            EXPECT_TRUE(seen.insert(FoldAscii(KeyName(row))).second) << Visible(KeyName(row));
+            EXPECT_TRUE(seen.insert(AsciiLower(KeyName(row))).second) << Visible(KeyName(row));
             EXPECT_LT(std::wcslen(KeyName(row)), slot) << Visible(KeyName(row));
             EXPECT_GT(std::wcslen(KeyName(row)), 0u) << "row " << row;
         }
@@ -247,7 +240,7 @@ TEST(KeyTableInvariants, AliasTargetsAreKeyNamesAndNoneIsALaterAlias) {
             for (int row = 0; row < KeyCount(); ++row) isKey |= std::wstring(KeyName(row)) == KeyAliasName(i);
             EXPECT_TRUE(isKey) << Visible(KeyAlias(i)) << " -> " << Visible(KeyAliasName(i));
             for (int later = i + 1; later < KeyAliasCount(); ++later) {
-                EXPECT_NE(FoldAscii(KeyAliasName(i)), FoldAscii(KeyAlias(later)))
+                EXPECT_NE(AsciiLower(KeyAliasName(i)), AsciiLower(KeyAlias(later)))
                     << Visible(KeyAlias(i)) << " leads to the alias " << Visible(KeyAlias(later));
             }
         }

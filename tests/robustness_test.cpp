@@ -11,8 +11,10 @@
 //                              early, without failing, when it is reached
 // A failure names the seed and the step; the same seed with at least that
 // many steps replays it. A crash names them too, then ends the program.
-#include "tests/support/key_table_data.h"
+#include "tests/support/ascii_case.h"
+#include "tests/support/clipboard.h"
 #include "tests/support/expected_texts.h"
+#include "tests/support/key_table_data.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/plugin_output.h"
 #include "tests/support/registry_store.h"
@@ -117,15 +119,6 @@ const SystemAlias SystemAliases[] = {
     {10, 0x2A53}, {11, 0x3F53}, {12, 0x4853}, {13, 0x4553}, {14, 0x5353}, {15, 0x5753}, {16, 0x2153}, {17, 0x4453},
 };
 
-bool SameIgnoringAsciiCase(const std::wstring& a, const std::wstring& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c; };
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
-}
-
 // The full path of a file as the stand-in host gives it: the long form of
 // each component, except for a path too long for Wine's GetLongPathNameW.
 std::wstring TrueName(const std::wstring& path) {
@@ -167,51 +160,12 @@ struct SavedSet {
     Settings settings;
 };
 
-std::wstring Upper(std::wstring text) {
-    for (wchar_t& c : text) {
-        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-    }
-    return text;
-}
-
-bool HasAsciiLowerCase(const std::wstring& text) {
-    for (const wchar_t c : text) {
-        if (c >= L'a' && c <= L'z') return true;
-    }
-    return false;
-}
-
 // The last path component holds exactly one dot and ends in ".wav".
 bool EndsLikeAWav(const std::wstring& path) {
     const size_t slash = path.find_last_of(L"\\/");
     const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
     const size_t dot = name.find(L'.');
     return dot != std::wstring::npos && SameIgnoringAsciiCase(name.substr(dot), L".wav");
-}
-
-// What the clipboard holds as text; nullopt when it holds none.
-std::optional<std::wstring> ClipboardText() {
-    if (!OpenClipboard(nullptr)) return std::wstring(L"(the clipboard could not be opened)");
-    std::optional<std::wstring> text;
-    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = std::wstring(locked, GlobalSize(data) / sizeof(wchar_t));
-            text->resize(std::wcslen(text->c_str()));
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
-void PutOnClipboard(const std::wstring& text) {
-    if (!OpenClipboard(nullptr)) return;
-    EmptyClipboard();
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
 }
 
 // ---- Registry writes made to fail ----------------------------------------
@@ -501,7 +455,7 @@ void Run::PressKey() {
     if (taken) ++tally_.taken;
     if (taken && k.code == 0) ++tally_.takenByName;
     if (taken && !k.line.empty()) {
-        const std::optional<std::wstring> clipboard = ClipboardText();
+        const std::optional<std::wstring> clipboard = ReadClipboardText();
         if (clipboard != k.line)
             Fail("the clipboard holds \"" + Visible(clipboard.value_or(L"(no text)")).substr(0, 300) +
                  "\" instead of the command line");
@@ -583,7 +537,7 @@ std::optional<Run::Expectation> Run::Foresee(const std::vector<std::wstring>& ar
     bool restore = false;
     int save = 0;
     for (const std::wstring& argument : arguments) {
-        const std::wstring option = Upper(argument.substr(0, 2));
+        const std::wstring option = AsciiUpper(argument.substr(0, 2));
         std::wstring value = argument.substr(2);
         if (!value.empty() && (value[0] == L':' || value[0] == L'=')) value.erase(0, 1);
         if (option == L"/C" || option == L"/E") {
@@ -602,16 +556,16 @@ std::optional<Run::Expectation> Run::Foresee(const std::vector<std::wstring>& ar
             const int32_t code = Tables().Parse(value);
             if (code <= 0) {
                 const wchar_t* message = code == 0 ? L"Unknown key name" : code == -1 ? L"Invalid hotkey" : L"Key not allowed";
-                return Expectation{1, L"", prefix_ + message + L": \"" + Upper(argument) + L"\"\r\n"};
+                return Expectation{1, L"", prefix_ + message + L": \"" + AsciiUpper(argument) + L"\"\r\n"};
             }
             hotkey = code;
-        } else if (Upper(argument) == L"/D") {
+        } else if (AsciiUpper(argument) == L"/D") {
             defaults = true;
-        } else if (Upper(argument) == L"/R") {
+        } else if (AsciiUpper(argument) == L"/R") {
             restore = true;
-        } else if (Upper(argument) == L"/S") {
+        } else if (AsciiUpper(argument) == L"/S") {
             save = 1;
-        } else if (Upper(argument) == L"/S!") {
+        } else if (AsciiUpper(argument) == L"/S!") {
             save = 2;
         } else {
             return std::nullopt;
@@ -864,9 +818,7 @@ void Run::ChangeBatchState() {
     if (dice_.Chance(50)) {
         const std::wstring name = dice_.Pick(names);
         const std::wstring line = std::to_wstring(dice_.Between(1, 99999));
-        StandinSetVariable(L"_batch", L"1");
-        StandinSetVariable(L"_batchname", name.c_str());
-        StandinSetVariable(L"_batchline", line.c_str());
+        EnterBatchFile(name, line);
         prefix_ = ErrorPrefix(name, line);
         step_.note = "inside the batch file \"" + Visible(name) + "\" at line " + Visible(line);
     } else {
@@ -945,7 +897,7 @@ SoundFiles MakeSoundFiles() {
     for (wchar_t& c : slashed) {
         if (c == L'\\') c = L'/';
     }
-    files.good = {ding, Upper(ding), tone, L"ding.wav", L"DING.WAV", L"tone.wav", L".\\ding.wav",
+    files.good = {ding, AsciiUpper(ding), tone, L"ding.wav", L"DING.WAV", L"tone.wav", L".\\ding.wav",
                   L"sub.dir\\..\\ding.wav", slashed, longest};
     for (const std::wstring& name : files.good) files.wavs.push_back(TrueName(name));
     files.bad = {L"nothere.wav", L"song.mp3", L"my.ding.wav", L"dotted.dir\\noext", L"*.wav", L"d?ng.wav",

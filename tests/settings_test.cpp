@@ -90,8 +90,9 @@ TEST_F(SettingsTest, SavedValuesHaveTheirTypesAndSizes) {
         int32_t value;
     } numbers[] = {{L"Copy hotkey", 0x1003F}, {L"Copy success sound", 30}, {L"Copy failure sound", 12}};
     for (const auto& number : numbers) {
+        SCOPED_TRACE(Visible(number.name));
         const StoredValue stored = ReadValue(HKEY_CURRENT_USER, number.name);
-        ASSERT_TRUE(stored.present) << Visible(number.name);
+        ASSERT_TRUE(stored.present);
         EXPECT_EQ(static_cast<DWORD>(REG_DWORD), stored.type);
         EXPECT_EQ(4u, stored.data.size());
         EXPECT_EQ(number.value, stored.number());
@@ -275,12 +276,13 @@ TEST_F(SettingsTest, LoadAppliesACompleteValidSetOrNothing) {
          1, {}},
     };
     for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.what);
         DeleteSettingsKey(Root);
         c.store();
         UseCurrentKeyTable = c.current;
         Apply(Before);
-        EXPECT_EQ(c.result, LoadSettings(Root)) << c.what;
-        EXPECT_EQ(c.result == 0 ? c.after : Before, Current()) << c.what << ": " << Describe(Current());
+        EXPECT_EQ(c.result, LoadSettings(Root));
+        EXPECT_EQ(c.result == 0 ? c.after : Before, Current()) << Describe(Current());
     }
 }
 
@@ -418,8 +420,10 @@ TEST_F(SettingsTest, AFailedWriteIsReportedAndTheOthersAreStillWritten) {
         const std::vector<std::wstring> order = {L"Copy hotkey", L"Copy success sound", L"Copy failure sound",
                                                  L"Copy success filename", L"Copy failure filename"};
         EXPECT_EQ(order, Written);
-        for (const std::wstring& name : order)
-            EXPECT_EQ(!c.failing.count(name), ReadValue(HKEY_CURRENT_USER, name.c_str()).present) << Visible(name);
+        for (const std::wstring& name : order) {
+            SCOPED_TRACE(Visible(name));
+            EXPECT_EQ(!c.failing.count(name), ReadValue(HKEY_CURRENT_USER, name.c_str()).present);
+        }
     }
     FailingWrites.clear();
 }

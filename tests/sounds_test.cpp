@@ -2,6 +2,7 @@
 // a sound, and the built-in sound that clavonet.dll carries.
 #include "plugin/plugin.h"
 #include "sounds/sounds.h"
+#include "tests/support/ascii_case.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/loaded_plugin.h"
 
@@ -146,18 +147,6 @@ TEST_F(PlaybackTest, APlatformFailureIsNotLookedAt) {
 }
 
 // ---- Names --------------------------------------------------------------
-
-std::wstring AsciiUpper(std::wstring text) {
-    for (wchar_t& c : text)
-        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-    return text;
-}
-
-std::wstring AsciiLower(std::wstring text) {
-    for (wchar_t& c : text)
-        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-    return text;
-}
 
 std::wstring AlternatingCase(std::wstring text) {
     for (size_t i = 0; i < text.size(); ++i)
@@ -309,9 +298,7 @@ TEST_F(SoundArgumentTest, WhatIsNoNameIsRefused) {
 }
 
 TEST_F(SoundArgumentTest, MessagesFollowTheBatchPrefix) {
-    SetVariable(L"_batch", L"1");
-    SetVariable(L"_batchname", L"C:\\scripts\\sounds.btm");
-    SetVariable(L"_batchline", L"7");
+    EnterBatchFile(L"C:\\scripts\\sounds.btm", L"7");
     Parse(L"beep");
     EXPECT_TEXT_EQ(L"Clavonet plugin: C:\\scripts\\sounds.btm [7]  Unknown sound: \"BEEP\"\r\n", Err());
     EXPECT_TEXT_EQ(L"", Out());

@@ -140,8 +140,9 @@ TEST(CaseFolding, OnlyAsciiLettersFold) {
         {L"Z", L"z", true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.equal, EqualsIgnoringCase(c.a, c.b)) << Visible(c.a) << " / " << Visible(c.b);
-        EXPECT_EQ(c.equal, EqualsIgnoringCase(c.b, c.a)) << Visible(c.b) << " / " << Visible(c.a);
+        SCOPED_TRACE(Visible(c.a) + " / " + Visible(c.b));
+        EXPECT_EQ(c.equal, EqualsIgnoringCase(c.a, c.b));
+        EXPECT_EQ(c.equal, EqualsIgnoringCase(c.b, c.a));
     }
     EXPECT_TRUE(StartsWithIgnoringCase(L"/cSUCCESS", L"/C"));
     EXPECT_TRUE(StartsWithIgnoringCase(L"/C", L"/C"));

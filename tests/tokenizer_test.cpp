@@ -304,10 +304,11 @@ protected:
     // Runs each case and compares the result and the argument texts.
     template <typename Case, size_t N> void ExpectSplits(const Case (&cases)[N]) {
         for (const Case& c : cases) {
+            SCOPED_TRACE(Visible(c.text));
             int result = -2;
-            EXPECT_EQ("", Run(c.text, &result)) << Visible(c.text);
-            EXPECT_EQ(c.result, result) << Visible(c.text);
-            EXPECT_EQ(VisibleList(c.arguments), VisibleList(Arguments())) << Visible(c.text);
+            EXPECT_EQ("", Run(c.text, &result));
+            EXPECT_EQ(c.result, result);
+            EXPECT_EQ(VisibleList(c.arguments), VisibleList(Arguments()));
         }
     }
 
@@ -470,25 +471,24 @@ TEST_F(TokenizerTest, BufferAndArgumentLimits) {
          L"", OnesThen(1023, 6143)},
     };
     for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.name);
         int result = -2;
-        EXPECT_EQ("", Run(c.text, &result)) << c.name;
-        EXPECT_EQ(c.result, result) << c.name;
-        EXPECT_TEXT_EQ(c.err, Err()) << c.name;
-        EXPECT_TEXT_EQ(L"", Out()) << c.name;
+        EXPECT_EQ("", Run(c.text, &result));
+        EXPECT_EQ(c.result, result);
+        EXPECT_TEXT_EQ(c.err, Err());
+        EXPECT_TEXT_EQ(L"", Out());
         if (c.result < 0) {
-            EXPECT_EQ(0, ArgList.argc) << c.name;
+            EXPECT_EQ(0, ArgList.argc);
             continue;
         }
         std::vector<int> lengths;
         for (int k = 0; k < ArgList.argc; ++k) lengths.push_back(ArgList.arglen[k]);
-        EXPECT_EQ(c.lengths, lengths) << c.name;
+        EXPECT_EQ(c.lengths, lengths);
     }
 }
 
 TEST_F(TokenizerTest, OverflowMessageCarriesTheBatchPosition) {
-    SetVariable(L"_batch", L"1");
-    SetVariable(L"_batchname", L"C:\\setup.btm");
-    SetVariable(L"_batchline", L"7");
+    EnterBatchFile(L"C:\\setup.btm", L"7");
     EXPECT_EQ(-1, TokenizeArguments(Letters(9000).c_str()));
     EXPECT_TEXT_EQ(L"Clavonet plugin: C:\\setup.btm [7]  Buffer overflow: b = 8191, MAX_ARG_LEN = 8192 \r\n",
                    Err());

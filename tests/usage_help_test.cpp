@@ -26,12 +26,13 @@ TEST_F(UsageHelpTest, UsageAnswersForTheCommandInAnyCase) {
     };
     ASSERT_TRUE(ExpectedUsage.rfind(L"CLAVONET /C: /D /E: /K: /L /R /S \r\n", 0) == 0);
     for (const auto& c : cases) {
+        SCOPED_TRACE(Visible(c.name));
         wchar_t out[1024];
         wmemset(out, L'#', 1024);
         out[1023] = 0;
         const std::wstring untouched = out;
-        EXPECT_EQ(c.result, Shipped().Usage(c.name, out)) << Visible(c.name);
-        EXPECT_TEXT_EQ(c.result ? ExpectedUsage : untouched, out) << Visible(c.name);
+        EXPECT_EQ(c.result, Shipped().Usage(c.name, out));
+        EXPECT_TEXT_EQ(c.result ? ExpectedUsage : untouched, out);
     }
     EXPECT_TEXT_EQ(L"", Both());
 }
@@ -70,9 +71,10 @@ TEST_F(UsageHelpTest, HelpShowsTheWholeTextInABoxOverTheForegroundWindow) {
         int result;
     } cases[] = {{L"clavonet", 1}, {L"Clavonet", 1}, {L"CLAVONET", 1}, {L"clavonets", 0}, {L"", 0}, {L"help", 0}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(Visible(c.name));
         Box = MessageBoxCall{};
-        EXPECT_EQ(c.result, Shipped().Help(c.name)) << Visible(c.name);
-        EXPECT_EQ(c.result, Box.calls) << Visible(c.name);
+        EXPECT_EQ(c.result, Shipped().Help(c.name));
+        EXPECT_EQ(c.result, Box.calls);
         if (!c.result) continue;
         EXPECT_EQ(Foreground, Box.owner);
         EXPECT_TEXT_EQ(ExpectedHelp, Box.text);

@@ -1,5 +1,6 @@
 #include "tests/support/key_table_data.h"
 
+#include "tests/support/ascii_case.h"
 #include "tests/support/source_files.h"
 
 #include <string_view>
@@ -9,18 +10,6 @@ const wchar_t* const ModifierPrefixTexts[7] = {
 };
 
 namespace {
-
-wchar_t FoldAscii(wchar_t c) {
-    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-bool SameIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    }
-    return true;
-}
 
 std::vector<std::wstring> Fields(const std::wstring& line) {
     std::vector<std::wstring> fields;

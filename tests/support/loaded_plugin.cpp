@@ -29,6 +29,12 @@ const ShippedExports& Shipped() {
     return exports;
 }
 
+void EnterBatchFile(const std::wstring& name, const std::wstring& line) {
+    StandinSetVariable(L"_batch", L"1");
+    StandinSetVariable(L"_batchname", name.c_str());
+    StandinSetVariable(L"_batchline", line.c_str());
+}
+
 void HostFixture::SetUp() {
     StandinResetVariables();
     StandinCaptureOutput(1);

@@ -27,6 +27,10 @@ struct ShippedExports {
 // Loads bin/clavonet.dll once per process and resolves its seven exports.
 const ShippedExports& Shipped();
 
+// Makes the stand-in host run the batch file name at line: %_batch is "1",
+// %_batchname and %_batchline name the file and line.
+void EnterBatchFile(const std::wstring& name, const std::wstring& line);
+
 // Resets the stand-in's variables and captures output for each test.
 class HostFixture : public ::testing::Test {
 protected:

@@ -12,18 +12,17 @@ set(CMAKE_CXX_COMPILER_TARGET ${MINGW_TRIPLE})
 set(CMAKE_SYSROOT /usr/${MINGW_TRIPLE})
 
 # LLVM's archiver and resource compiler, from clang's own installation.
-foreach(tool ar ranlib windres)
-  execute_process(COMMAND clang -print-prog-name=llvm-${tool}
-    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
-  string(TOUPPER ${tool} name)
-  if(tool STREQUAL windres)
-    set(name RC_COMPILER)
-  endif()
-  set(CMAKE_${name} ${path} CACHE FILEPATH "")
-endforeach()
+function(clavonet_llvm_tool variable tool)
+  execute_process(COMMAND clang -print-prog-name=${tool} OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(${variable} ${path} CACHE FILEPATH "")
+endfunction()
+clavonet_llvm_tool(CMAKE_AR llvm-ar)
+clavonet_llvm_tool(CMAKE_RANLIB llvm-ranlib)
+clavonet_llvm_tool(CMAKE_RC_COMPILER llvm-windres)
 
-# clang does not find Debian's mingw-w64 GCC folder (its name carries
-# "-posix"): take libstdc++'s headers and the GCC libraries from there.
+# clang 14 does not find the folder of Debian's mingw-w64 GCC (such as
+# /usr/lib/gcc/x86_64-w64-mingw32/12-posix): libstdc++'s headers and the
+# GCC libraries are taken from there.
 execute_process(COMMAND ${MINGW_TRIPLE}-g++-posix -print-libgcc-file-name
   OUTPUT_VARIABLE libgcc OUTPUT_STRIP_TRAILING_WHITESPACE)
 get_filename_component(gcc_dir ${libgcc} DIRECTORY)

@@ -1,12 +1,15 @@
 # make demo   build, then show the plug-in at work in the stand-in shell
 # make test   build, then run every test under Wine
+# make test-clang  build everything with clang and lld in build-clang, then
+#             run every test under Wine
+# make dist   build the DLL, then write the release zip and its checksum to dist/
 # make shell  build, then start the stand-in shell with the plug-in in this
 #             terminal; ARGS='-c "set _4ver=23" -c restart -i' passes arguments
 # make bench  build, then time the shipped DLL against baselines
 # make pictures  redraw the keyboard pictures of docs/ from the plug-in's list
 BUILD := build
 
-.PHONY: demo test shell bench pictures build deps clean
+.PHONY: demo test test-clang dist shell bench pictures build deps clean
 
 deps:
 	@scripts/install-deps.sh
@@ -17,6 +20,16 @@ build: deps
 
 test: build
 	@scripts/with-wine.sh $(abspath $(BUILD)) ctest --preset mingw
+
+test-clang:
+	@scripts/install-deps.sh clang
+	@cmake --preset clang >/dev/null
+	@cmake --build --preset clang
+	@scripts/with-wine.sh $(abspath build-clang) ctest --preset clang
+
+dist: deps
+	@cmake --preset mingw >/dev/null
+	@cmake --build --preset mingw --target dist
 
 demo: build
 	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/demo.sh $(abspath $(BUILD))
@@ -33,4 +46,4 @@ pictures: build
 	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/pictures.sh $(abspath $(BUILD))
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-clang dist

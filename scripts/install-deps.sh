@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what the build and the tests need on Debian, if it is missing.
+# Installs what the build and the tests need on Debian, if it is missing;
+# with the argument clang, also what the clang build needs.
 set -e
 packages=""
 need() { command -v "$1" >/dev/null 2>&1 || [ -x "$1" ] || packages="$packages $2"; }
@@ -8,6 +9,12 @@ need /usr/lib/wine/wine64 wine64
 need cmake cmake
 need ninja ninja-build
 need tmux tmux
+need python3 python3
+if [ "$1" = clang ]; then
+  need clang clang
+  need ld.lld lld
+  need llvm-ar llvm
+fi
 [ -f /usr/src/googletest/CMakeLists.txt ] || packages="$packages googletest"
 [ -z "$packages" ] && exit 0
 

@@ -4,6 +4,7 @@
 #include "plugin/plugin.h"
 #include "tests/support/loaded_plugin.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -130,8 +131,15 @@ std::set<std::string> ExportNames(HMODULE module) {
     const IMAGE_DATA_DIRECTORY& directory = Directory(module, IMAGE_DIRECTORY_ENTRY_EXPORT);
     if (!directory.VirtualAddress) return names;
     const auto* exports = At<IMAGE_EXPORT_DIRECTORY>(module, directory.VirtualAddress);
-    // Every export has a name: none is reachable by ordinal alone.
-    if (exports->NumberOfFunctions != exports->NumberOfNames) names.insert("(an export without a name)");
+    // Every export has a name: none is reachable by ordinal alone. A slot of
+    // the address table that holds no address is no export (lld leaves the
+    // slot of ordinal 0 empty).
+    const auto* functionRvas = At<DWORD>(module, exports->AddressOfFunctions);
+    const auto* nameOrdinals = At<WORD>(module, exports->AddressOfNameOrdinals);
+    for (DWORD slot = 0; slot < exports->NumberOfFunctions; ++slot) {
+        if (functionRvas[slot] && std::count(nameOrdinals, nameOrdinals + exports->NumberOfNames, slot) == 0)
+            names.insert("(an export without a name)");
+    }
     const auto* nameRvas = At<DWORD>(module, exports->AddressOfNames);
     for (DWORD i = 0; i < exports->NumberOfNames; ++i) names.insert(At<char>(module, nameRvas[i]));
     return names;

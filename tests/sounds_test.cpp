@@ -208,7 +208,7 @@ protected:
         fileName[TextCapacity - 1] = 0;
         const SoundCode code =
             ParseSoundArgument(writable.data(), *reinterpret_cast<wchar_t(*)[TextCapacity]>(fileName.data()));
-        for (int i = TextCapacity; i < TextCapacity + Guard; ++i)
+        for (size_t i = TextCapacity; i < TextCapacity + Guard; ++i)
             EXPECT_EQ(L'#', fileName[i]) << "written past the file name's 1024 characters";
         return {code, writable.data(), fileName.data()};
     }

@@ -88,7 +88,7 @@ public:
 
 private:
     COORD At(size_t offset) const {
-        const size_t linear = static_cast<size_t>(start_.X) + offset;
+        const long long linear = start_.X + static_cast<long long>(offset);
         return COORD{static_cast<SHORT>(linear % width_), static_cast<SHORT>(start_.Y + linear / width_)};
     }
 

@@ -133,7 +133,7 @@ TEST(Unload, RightAfterACopyWithEveryKindOfSound) {
     constexpr int rounds = 100;
     for (const auto& sound : sounds) {
         for (int round = 0; round < rounds; ++round) {
-            const auto& timing = timings[round % std::size(timings)];
+            const auto& timing = timings[static_cast<size_t>(round) % std::size(timings)];
             SCOPED_TRACE(std::string(sound.what) + ", round " + std::to_string(round));
             CurrentSound = sound.what;
             CurrentRound = round;

@@ -1,7 +1,9 @@
 #!/bin/sh
 # The stand-in shell run from scripts: its options, checked before the
-# plug-in is loaded; its exit code, the result of its last command; and the
-# plug-in's help box written to the terminal when Wine has no display.
+# plug-in is loaded; its exit code, the result of its last command; the
+# plug-in's help box written to the terminal when Wine has no display; and
+# the plug-in's sounds played without ALSA's complaints on a machine without
+# a sound card.
 #
 # Usage: sh tests/shell_commands_test.sh BUILD_DIR
 build=$(cd "${1:?usage: shell_commands_test.sh BUILD_DIR}" && pwd) || exit 1
@@ -113,6 +115,12 @@ shell -c "help clavonet" </dev/null
 grep -q "CLAVONET /C: /D /E: /K: /L /R /S" "$work/expected" || fail "clavonet /? wrote no help text"
 commands_output | cmp -s "$work/expected" - ||
     fail "help clavonet should write the caption and the help text; it wrote $(shown "$work/out")"
+
+# Sounds played while the shell runs on: without a sound card they go to
+# ALSA's null device, with no complaints from ALSA about the missing card.
+shell -c "key 0x1002E dir" -c hold-clipboard -c release-clipboard \
+    -c "key 0x1002E dir" -c hold-clipboard -c release-clipboard </dev/null
+grep -q "ALSA" "$work/err" && fail "the sounds should play without ALSA's complaints: $(head -n 3 "$work/err")"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

@@ -99,7 +99,7 @@ wait_for "/K : F5" || fail "shell b should have restored the hotkey F5"
 session=a
 type_text "echo a is still here"
 press Enter
-wait_for "a is still here" || fail "shell a should still run"
+wait_for_line "a is still here" || fail "shell a should still run"
 
 # One shell ending leaves the other running; each ends with its last result.
 session=b
@@ -109,7 +109,7 @@ wait_for "[shell b ended: 0]" || fail "shell b should end with 0"
 session=a
 type_text "echo a after b"
 press Enter
-wait_for "a after b" || fail "shell a should still run after shell b ended"
+wait_for_line "a after b" || fail "shell a should still run after shell b ended"
 type_text "clavonet /K:Bogus"
 press Enter
 type_text "exit"

@@ -98,7 +98,7 @@ type_text "old "
 expect_prompt "standin> echo Hello big old World!" "F5 and Alt-X, then typing"
 [ "$(screen | grep -c ': taken;')" -eq 1 ] || fail "only Alt-C should have been taken"
 press Enter
-wait_for "Hello big old World!" || fail "Enter should run the edited line"
+wait_for_line "Hello big old World!" || fail "Enter should run the edited line"
 expect_prompt "standin>" "a new prompt after Enter"
 
 # The plug-in sees the event's modifier keys: the host reports Ctrl-Shift-F1

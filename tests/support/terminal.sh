@@ -32,6 +32,18 @@ wait_for() {
     return 1
 }
 
+# The same for a whole line of the screen, trailing blanks aside: output,
+# told apart from the typed command that holds the same words.
+wait_for_line() {
+    tries=$(( ${2:-5} * 10 ))
+    while [ "$tries" -gt 0 ]; do
+        screen | sed 's/ *$//' | grep -qxF -- "$1" && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
 # Types text one character at a time, as a person would.
 type_text() {
     text=$1

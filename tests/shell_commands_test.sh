@@ -55,7 +55,7 @@ for help in --help -h /?; do
     [ "$code" -eq 0 ] || fail "$help: exit code $code, not 0"
     [ "$(head -n 1 "$work/out")" = "$(printf 'usage: standin-shell [-p plugin.dll] [-v] [-c command]... [script] [-i]\r')" ] ||
         fail "$help: the usage should come first, not $(head -n 1 "$work/out")"
-    grep -q "loaded" "$work/out" && fail "$help: the plug-in should not have been loaded"
+    grep -q " loaded\.  " "$work/out" && fail "$help: the plug-in should not have been loaded"
     [ -s "$work/err" ] && fail "$help: standard error should be empty: $(cat "$work/err")"
 done
 

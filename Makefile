@@ -34,13 +34,13 @@ dist: deps
 demo: build
 	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/demo.sh $(abspath $(BUILD))
 
-# Without a sound card, the sounds go to ALSA's null device.
+# The shell runs in the user's prefix, build/wineprefix; everything else in
+# the build's scratch prefix, build/scratch/wineprefix.
 shell: build
-	@$(if $(wildcard /dev/snd/pcm*),,ALSA_CONFIG_PATH=$(abspath scripts/alsa-null.conf)) \
-	  scripts/with-wine.sh $(abspath $(BUILD)) $(abspath $(BUILD))/wine-run $(abspath $(BUILD))/bin/standin-shell.exe $(ARGS)
+	@scripts/with-wine.sh $(abspath $(BUILD)) $(abspath $(BUILD))/wine-run $(abspath $(BUILD))/bin/standin-shell.exe $(ARGS)
 
 bench: build
-	@scripts/with-wine.sh $(abspath $(BUILD)) $(abspath $(BUILD))/wine-run $(abspath $(BUILD))/bin/clavonet_bench.exe
+	@scripts/with-wine.sh $(abspath $(BUILD)) $(abspath $(BUILD))/scratch/wine-run $(abspath $(BUILD))/bin/clavonet_bench.exe
 
 pictures: build
 	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/pictures.sh $(abspath $(BUILD))

@@ -3,7 +3,14 @@
 # with the argument clang, also what the clang build needs.
 set -e
 packages=""
-need() { command -v "$1" >/dev/null 2>&1 || [ -x "$1" ] || packages="$packages $2"; }
+# A command on PATH, or a program at an absolute path (not a folder named
+# like the command, such as this project's cmake/).
+need() {
+    case "$1" in
+    /*) [ -f "$1" ] && [ -x "$1" ] ;;
+    *) command -v "$1" >/dev/null 2>&1 ;;
+    esac || packages="$packages $2"
+}
 need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
 need /usr/lib/wine/wine64 wine64
 need cmake cmake
@@ -19,7 +26,17 @@ fi
 [ -z "$packages" ] && exit 0
 
 sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+    # sudo -v asks for the password here, once, or fails when it may not.
+    if command -v sudo >/dev/null 2>&1 && sudo -v; then
+        sudo="sudo"
+    else
+        echo "These packages are missing:$packages" >&2
+        echo "Install them as root with: apt-get install$packages" >&2
+        echo "or run scripts/install-deps.sh as root." >&2
+        exit 1
+    fi
+fi
 echo "Installing:$packages"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $packages >/dev/null
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $packages >/dev/null

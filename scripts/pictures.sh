@@ -7,7 +7,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 docs="$here/../docs"
 mkdir -p "$docs"
 draw() {  # generation, host version, title
-    "$build/wine-run" "$build/bin/standin-shell.exe" -c "set noloadmsg=1" -c "set _4ver=$2" -c restart \
+    "$build/scratch/wine-run" "$build/bin/standin-shell.exe" -c "set noloadmsg=1" -c "set _4ver=$2" -c restart \
         -c "clavonet /L" | grep -v ' loaded\.  ' > "$build/hotkeys-$1.txt"
     python3 "$here/hotkey_picture.py" "$build/hotkeys-$1.txt" "$3" > "$docs/hotkeys-$1.svg"
 }

@@ -5,32 +5,19 @@
 # capture-pane. Checks line editing, the default hotkey Alt-C copying the
 # line while the line stays as typed, keys that are not the hotkey passed on,
 # the modifier keys of the key event reaching the plug-in, a legacy host and
-# a host that reports keys by name, and the clavonet command.
+# a host that reports keys by name, the clavonet command, and Ctrl-D.
 #
 # Usage: sh tests/shell_terminal_test.sh BUILD_DIR
 # Exits 77 (skipped) when tmux is missing and cannot be installed.
 build=$(cd "${1:?usage: shell_terminal_test.sh BUILD_DIR}" && pwd) || exit 1
-scripts=$(cd "$(dirname "$0")/../scripts" && pwd) || exit 1
+. "$(dirname "$0")/support/terminal.sh"
+require_tmux
 
-if ! command -v tmux >/dev/null 2>&1; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo -n"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends tmux >/dev/null 2>&1
-    if ! command -v tmux >/dev/null 2>&1; then
-        echo "SKIPPED: tmux is not installed and could not be installed (apt-get install tmux)"
-        exit 77
-    fi
-fi
-
-unset TMUX
-socket="clavonet-shell-test-$$"
+session=test
 failures=0
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
 trap 'tm kill-server >/dev/null 2>&1' EXIT
 trap 'exit 1' INT TERM HUP
 
-# The screen as text, blank lines dropped.
-screen() { tm capture-pane -p -t test | sed '/^ *$/d'; }
 # The last line on the screen: the prompt with the line being edited.
 prompt_line() { screen | tail -n 1 | sed 's/ *$//'; }
 
@@ -40,17 +27,6 @@ fail() {
     screen
     echo "----------------"
     failures=$((failures + 1))
-}
-
-# Waits up to $2 seconds (default 5) until the screen holds the text $1.
-wait_for() {
-    tries=$(( ${2:-5} * 10 ))
-    while [ "$tries" -gt 0 ]; do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
 }
 
 # Waits until the prompt line is exactly $1; a failure names $2.
@@ -66,25 +42,6 @@ expect_prompt() {
 
 # How many lines on the screen are exactly $1.
 count_lines() { screen | sed 's/ *$//' | grep -cxF -- "$1"; }
-
-# Types text one character at a time, as a person would.
-type_text() {
-    text=$1
-    while [ -n "$text" ]; do
-        rest=${text#?}
-        tm send-keys -t test -l -- "${text%"$rest"}"
-        text=$rest
-        sleep 0.03
-    done
-}
-
-# Presses tmux keys one after the other (Enter, BSpace, M-c, C-S-F1...).
-press() {
-    for key in "$@"; do
-        tm send-keys -t test "$key"
-        sleep 0.15
-    done
-}
 
 # Home and End as xterm sends them: Wine does not know tmux's own "ESC [1~".
 press_home() { tm send-keys -t test -H 1b 5b 48; sleep 0.15; }
@@ -102,10 +59,8 @@ run() {
     fi
 }
 
-# The plug-in plays sounds; ALSA's null device keeps the screen clean on a
-# machine without a sound card.
 tm new-session -d -s test -x 120 -y 60 \
-    "ALSA_CONFIG_PATH='$scripts/alsa-null.conf' '$build/wine-run' '$build/bin/standin-shell.exe';
+    "'$build/scratch/wine-run' '$build/bin/standin-shell.exe';
      echo \"[shell ended: \$?]\"; sleep 60" || {
     echo "FAILED: cannot start tmux"
     exit 1
@@ -143,7 +98,7 @@ type_text "old "
 expect_prompt "standin> echo Hello big old World!" "F5 and Alt-X, then typing"
 [ "$(screen | grep -c ': taken;')" -eq 1 ] || fail "only Alt-C should have been taken"
 press Enter
-wait_for "Hello big old World!" || fail "Enter should run the edited line"
+wait_for_line "Hello big old World!" || fail "Enter should run the edited line"
 expect_prompt "standin>" "a new prompt after Enter"
 
 # The plug-in sees the event's modifier keys: the host reports Ctrl-Shift-F1
@@ -184,8 +139,14 @@ expect_prompt "standin> by name" "after Alt-C by name"
 press Escape
 expect_prompt "standin>" "Escape"
 
+# Ctrl-D ends the shell on an empty line only; the shell's exit code is the
+# result of the last command.
+run "clavonet /K:Bogus" "Unknown key name"
+type_text "not empty"
 press C-d
-wait_for "[shell ended: 0]" || fail "Ctrl-D should end the shell"
+expect_prompt "standin> not empty" "Ctrl-D on a line with text"
+press Escape C-d
+wait_for "[shell ended: 1]" || fail "Ctrl-D on an empty line should end the shell with the last result, 1"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

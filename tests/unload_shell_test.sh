@@ -9,10 +9,10 @@
 # Usage: sh tests/unload_shell_test.sh BUILD_DIR
 build=$(cd "${1:?usage: unload_shell_test.sh BUILD_DIR}" && pwd) || exit 1
 source=$(cd "$(dirname "$0")/.." && pwd) || exit 1
-# Sounds really play, into ALSA's null device.
-export ALSA_CONFIG_PATH="$source/scripts/alsa-null.conf"
+# The tests' own prefix; without a sound card it plays into ALSA's null device.
+run="$build/scratch/wine-run"
 
-wav=$("$build/wine-run" winepath -w "$source/sounds/success.wav" 2>/dev/null | tr -d '\r')
+wav=$("$run" winepath -w "$source/sounds/success.wav" 2>/dev/null | tr -d '\r')
 [ -n "$wav" ] || { echo "FAILED: no Windows path for $source/sounds/success.wav"; exit 1; }
 
 failures=0
@@ -22,7 +22,7 @@ trap 'rm -f "$log"' EXIT
 # output goes through a file: Wine's helper processes may keep a pipe open
 # for seconds after the shell has ended.
 shell() {
-    timeout 30 "$build/wine-run" "$build/bin/standin-shell.exe" -c "set noloadmsg=1" "$@" >"$log" 2>&1
+    timeout 30 "$run" "$build/bin/standin-shell.exe" -c "set noloadmsg=1" "$@" >"$log" 2>&1
     status=$?
     out=$(cat "$log")
     return $status

@@ -209,7 +209,9 @@ private:
         case VK_HOME: cursor = 0; break;
         case VK_END: cursor = text.size(); break;
         default:
+            // Ctrl-D ends the shell on an empty line only, as in most shells.
             if ((ctrlOnly && event.wVirtualKeyCode == 'D') || typed == 0x04) {
+                if (!text.empty()) return true;
                 screen_.Leave();
                 return false;
             }
@@ -253,7 +255,7 @@ void RunPrompt() {
     RawConsoleInput raw(input);
     SetConsoleCtrlHandler(IgnoreBreak, TRUE);
     Prompt prompt(GetStdHandle(STD_OUTPUT_HANDLE));
-    Printf(L"Keys go to the plug-in first. \"exit\" or Ctrl-D ends the shell.\r\n");
+    Printf(L"Keys go to the plug-in first. \"exit\", or Ctrl-D on an empty line, ends the shell.\r\n");
     prompt.Begin();
     bool running = true;
     while (running) {

@@ -67,7 +67,8 @@ TEST_F(HostVersionTest, VersionTextSelectsTheGeneration) {
         {L"7", 0, false},     {L"101", 0, false},  {L"abc", 0, false}, {L"", 0, false},
         {L"8", 8, false},     {L"23", 23, false},  {L"24", 24, true},  {L"100", 100, true},
         {L"24.00", 24, true}, {L"  30", 30, true}, {L"+25", 25, true}, {L"-24", 0, false},
-        {L"99999999999999999999", 0, false},
+        {L"99999999999999999999", 0, false}, {L"4294967320", 0, false},  // 2^32 + 24 must not wrap to 24
+        {L"-4294967272", 0, false},
         {L"30", 30, true},  // a range error before is forgotten
     };
     for (const Case& c : cases) {

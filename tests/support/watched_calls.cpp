@@ -27,7 +27,9 @@ SHORT WINAPI WatchKeyState(int key) {
     ++Counts.keyState;
     Counts.keysQueried.push_back(key);
     const int bit = key == VK_SHIFT ? HoldShift : key == VK_CONTROL ? HoldCtrl : key == VK_MENU ? HoldAlt : 0;
-    return static_cast<SHORT>((Held & bit) ? 0x8000 : 0);
+    // A key not held now still sets the low bit when it was pressed since
+    // the last query: only bit 15 says that a key is held.
+    return static_cast<SHORT>((Held & bit) ? 0x8000 : 0x0001);
 }
 
 HGLOBAL WINAPI WatchGlobalAlloc(UINT flags, SIZE_T bytes) {

@@ -105,14 +105,23 @@ void UpperCaseInPlace(wchar_t* text);
 // then digits up to the first character that is not one. False when the
 // number does not fit in 32 bits; value is then cut to the nearest limit.
 bool ReadDecimal(const wchar_t* text, int32_t& value);
-// U+0009-U+000D, U+0020, U+00A0 and, above U+00FF, the platform's spaces.
-bool IsWhiteSpace(wchar_t c);
-// A-Z, a-z, the Latin-1 letters and, above U+00FF, the platform's
-// alphabetic, upper-case and lower-case characters.
-bool IsLetter(wchar_t c);
 // The platform's character type (CT_CTYPE1: C1_SPACE, C1_ALPHA, ...) of a
 // character above U+00FF; 0 when the platform cannot tell.
 WORD PlatformCharacterType(wchar_t c);
+// U+0009-U+000D, U+0020, U+00A0 and, above U+00FF, the platform's spaces.
+inline bool IsWhiteSpace(wchar_t c) {
+    if (c <= 0xFF) return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0;
+    return c != 0xFFFF && (PlatformCharacterType(c) & C1_SPACE) != 0;
+}
+// A-Z, a-z, the Latin-1 letters and, above U+00FF, the platform's
+// alphabetic, upper-case and lower-case characters.
+inline bool IsLetter(wchar_t c) {
+    if (c <= 0xFF) {
+        return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= 0xC0 && c <= 0xD6) ||
+               (c >= 0xD8 && c <= 0xF6) || c >= 0xF8;
+    }
+    return c != 0xFFFF && (PlatformCharacterType(c) & (C1_ALPHA | C1_UPPER | C1_LOWER)) != 0;
+}
 
 // ---- Error output -------------------------------------------------------------
 // Every error message goes to standard error after the prefix, on one line.

@@ -1,5 +1,5 @@
 // Wide-text helpers. Pure code: the only platform question, the character
-// classes above U+00FF, goes through PlatformCharacterType.
+// classes above U+00FF (base.h), goes through PlatformCharacterType.
 #include "base/base.h"
 
 namespace {
@@ -96,19 +96,4 @@ bool ReadDecimal(const wchar_t* text, int32_t& value) {
     const bool fits = signedValue >= INT32_MIN && signedValue <= INT32_MAX;
     value = fits ? static_cast<int32_t>(signedValue) : (negative ? INT32_MIN : INT32_MAX);
     return fits;
-}
-
-bool IsWhiteSpace(wchar_t c) {
-    if (c <= 0xFF) return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0;
-    if (c == 0xFFFF) return false;
-    return (PlatformCharacterType(c) & C1_SPACE) != 0;
-}
-
-bool IsLetter(wchar_t c) {
-    if (c <= 0xFF) {
-        return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= 0xC0 && c <= 0xD6) ||
-               (c >= 0xD8 && c <= 0xF6) || c >= 0xF8;
-    }
-    if (c == 0xFFFF) return false;
-    return (PlatformCharacterType(c) & (C1_ALPHA | C1_UPPER | C1_LOWER)) != 0;
 }

@@ -1,14 +1,17 @@
 // Times the shipped clavonet.dll under the stand-in host. Every figure is
-// the median over repeated runs; where a baseline exists it is measured in
-// the same run and the ratio is what counts. Exits 1 when a limit is missed.
+// set beside a baseline measured in the same run: the two take turns, each
+// pair of runs gives a ratio, and the median ratio is what counts, so that a
+// busy moment of the machine hits both. Exits 1 when a limit is missed.
 #include "command/command.h"
 #include "plugin/plugin.h"
 #include "standin/import_patch/import_patch.h"
 #include "standin/program_folder.h"
 #include "standin/takecmd/standin.h"
+#include "tests/support/plain_hotkey_parse.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,29 +28,47 @@ double MedianOf(std::vector<double> samples) {
     return samples[samples.size() / 2];
 }
 
-// Median nanoseconds per call of body over runs runs of calls calls each.
-template <typename Body> double Median(int runs, int calls, Body body) {
+// Nanoseconds per call of body, over one run of calls calls.
+template <typename Body> double Time(int calls, Body body) {
     static const double ticks = TicksPerNanosecond();
-    std::vector<double> samples;
-    for (int run = 0; run < runs; ++run) {
-        LARGE_INTEGER start, end;
-        QueryPerformanceCounter(&start);
-        for (int i = 0; i < calls; ++i) body();
-        QueryPerformanceCounter(&end);
-        samples.push_back(static_cast<double>(end.QuadPart - start.QuadPart) / ticks / calls);
-    }
-    return MedianOf(samples);
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    for (int i = 0; i < calls; ++i) body();
+    QueryPerformanceCounter(&end);
+    return static_cast<double>(end.QuadPart - start.QuadPart) / ticks / calls;
 }
 
 bool AllWithin = true;
 
-void Report(const char* what, double value, const char* unit, double limit = 0) {
-    const bool within = limit <= 0 || value <= limit;
+struct Limit {
+    const char* on;  // "value" or "ratio"
+    double most;
+};
+
+// 21 runs of the plug-in and of its baseline, in turns. Prints both medians,
+// in nanoseconds divided by scale, and the median ratio.
+template <typename Plugin, typename Baseline>
+void Compare(const char* what, const char* baselineWhat, const char* unit, double scale, int calls, Plugin plugin,
+             Baseline baseline, Limit limit = {nullptr, 0}) {
+    std::vector<double> mine, floor, ratio;
+    for (int run = 0; run < 21; ++run) {
+        mine.push_back(Time(calls, plugin) / scale);
+        floor.push_back(Time(calls, baseline) / scale);
+        ratio.push_back(mine.back() / floor.back());
+    }
+    const double value = MedianOf(mine);
+    const double times = MedianOf(ratio);
+    std::printf("%-60s %10.3f %s\n", what, value, unit);
+    std::printf("  baseline: %-49s %10.3f %s\n", baselineWhat, MedianOf(floor), unit);
+    if (!limit.on) {
+        std::printf("  ratio to the baseline %49.3f x\n", times);
+        return;
+    }
+    const bool onRatio = std::strcmp(limit.on, "ratio") == 0;
+    const bool within = (onRatio ? times : value) <= limit.most;
     AllWithin = AllWithin && within;
-    if (limit > 0)
-        std::printf("%-58s %10.3f %-10s (limit %.3g: %s)\n", what, value, unit, limit, within ? "ok" : "MISSED");
-    else
-        std::printf("%-58s %10.3f %s\n", what, value, unit);
+    std::printf("  ratio to the baseline %49.3f x          (limit %.3g %s: %s)\n", times, limit.most,
+                onRatio ? "x" : unit, within ? "ok" : "MISSED");
 }
 
 SHORT WINAPI NoKeyHeld(int) {
@@ -72,6 +93,65 @@ int BaselineKey(KeyEventRecord* record) {
     return 0;
 }
 
+// The same keystroke with its name read by a plain scan of the tables.
+int PlainNamedKey(KeyEventRecord* record) {
+    KeyCode code = record->keyCode;
+    if (code == 0) code = PlainParse(record->keyName, true);
+    if (code == 0) return 0;
+    record->keyCode = code;
+    return BaselineKey(record);
+}
+
+// What a copy cannot do without: the memory, the text in it, and the
+// clipboard's own calls.
+void BaselineCopy(const std::wstring& text) {
+    const SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (OpenClipboard(GetConsoleWindow())) {
+        EmptyClipboard();
+        if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+        CloseClipboard();
+    } else {
+        GlobalFree(memory);
+    }
+}
+
+// Reading each character once and storing it, cutting at blanks.
+wchar_t CopyBuffer[MAX_ARG_LEN];
+volatile int CopyArguments = 0;
+void BaselineSplit(const std::wstring& text) {
+    int arguments = 0;
+    for (size_t i = 0; i < text.size() && i < MAX_ARG_LEN; ++i) {
+        const wchar_t c = text[i];
+        CopyBuffer[i] = c == L' ' ? L'\0' : c;
+        arguments += c == L' ';
+    }
+    CopyArguments = arguments;
+}
+
+// The host's output calls that the command's report makes.
+void BaselineReport() {
+    Printf(L"\r\nClavonet v%u.%u.%u options:\r\n\n", 1u, 0u, 5u);
+    Printf(L"    Clavonet hotkey . . . . . . . /K : %s\r\n", L"Ctrl-Alt-F5");
+    Printf(L"    Clavonet success sound  . . . /C : %s\r\n", L"None");
+    Printf(L"    Clavonet error sound  . . . . /E : %s\r\n", L"Hand");
+}
+
+// The registry and host calls InitializePlugin has to make when nothing is
+// saved and the host asks for quiet.
+void BaselineInitialize() {
+    wchar_t buffer[TextCapacity] = L"%_4ver";
+    ExpandVariables(buffer, 1);
+    for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(root, L"Software\\Tarnwick\\Clavonet", 0, KEY_READ, &key) == ERROR_SUCCESS) RegCloseKey(key);
+    }
+    lstrcpyW(buffer, L"%[_transient]%[_pipe]%[noloadmsg]");
+    ExpandVariables(buffer, 1);
+}
+
 template <typename F> F Export(HMODULE module, const char* name) {
     return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
@@ -83,16 +163,17 @@ int main() {
     StandinSetVariable(L"noloadmsg", L"1");
     StandinCaptureOutput(1);
 
-    std::printf("Clavonet benchmark: medians of 21 runs, under Wine\n\n");
+    std::printf("Clavonet benchmark: medians of 21 runs, each beside a run of its baseline, under Wine\n\n");
 
-    // Load: LoadLibrary, GetPluginInfo, InitializePlugin, ShutdownPlugin, FreeLibrary.
-    Report("load, initialize and unload the DLL", Median(21, 20, [&] {
-               const HMODULE module = LoadLibraryW(dll.c_str());
-               Export<PluginInfo* (*)()>(module, "GetPluginInfo")();
-               Export<int (*)()>(module, "InitializePlugin")();
-               Export<int (*)()>(module, "ShutdownPlugin")();
-               FreeLibrary(module);
-           }) / 1000, "us");
+    Compare("load, initialize and unload the DLL", "LoadLibrary and FreeLibrary alone", "us", 1000, 20,
+            [&] {
+                const HMODULE module = LoadLibraryW(dll.c_str());
+                Export<PluginInfo* (*)()>(module, "GetPluginInfo")();
+                Export<int (*)()>(module, "InitializePlugin")();
+                Export<int (*)()>(module, "ShutdownPlugin")();
+                FreeLibrary(module);
+            },
+            [&] { FreeLibrary(LoadLibraryW(dll.c_str())); });
 
     const HMODULE module = LoadLibraryW(dll.c_str());
     if (!module) {
@@ -102,7 +183,8 @@ int main() {
     const auto initialize = Export<int (*)()>(module, "InitializePlugin");
     const auto key = Export<int (*)(KeyEventRecord*)>(module, "key");
     const auto command = Export<int (*)(wchar_t*)>(module, "clavonet");
-    Report("InitializePlugin (defaults, then the registry)", Median(21, 200, [&] { initialize(); }) / 1000, "us");
+    Compare("InitializePlugin (defaults, then the registry)", "its host and registry calls", "us", 1000, 200,
+            [&] { initialize(); }, [] { BaselineInitialize(); });
 
     const ImportHook keyState(module, "user32.dll", "GetAsyncKeyState", reinterpret_cast<void*>(&NoKeyHeld));
     const ImportHook sound(module, "winmm.dll", "PlaySoundW", reinterpret_cast<void*>(&Silent));
@@ -112,41 +194,44 @@ int main() {
     KeyEventRecord record{};
     record.commandLine = line;
     record.keyName = name;
-    // The plug-in and the baseline take turns, and the ratio of each pair
-    // of runs counts, so that a busy moment of the machine hits both.
     int (*const volatile baseline)(KeyEventRecord*) = &BaselineKey;
-    std::vector<double> plugin, floor, ratio;
-    for (int run = 0; run < 21; ++run) {
-        plugin.push_back(Median(1, 1000000, [&] {
-            record.keyCode = 0x1003F;
-            key(&record);
-        }));
-        floor.push_back(Median(1, 1000000, [&] {
-            record.keyCode = 0x1003F;
-            baseline(&record);
-        }));
-        ratio.push_back(plugin.back() / floor.back());
-    }
-    Report("key, not the hotkey", MedianOf(plugin), "ns/call");
-    Report("  baseline: three queries and one comparison", MedianOf(floor), "ns/call");
-    Report("  ratio to the baseline", MedianOf(ratio), "x", 1.3);
+    int (*const volatile plainNamed)(KeyEventRecord*) = &PlainNamedKey;
+    Compare("key, not the hotkey", "three queries and one comparison", "ns/call", 1, 1000000,
+            [&] {
+                record.keyCode = 0x1003F;
+                key(&record);
+            },
+            [&] {
+                record.keyCode = 0x1003F;
+                baseline(&record);
+            },
+            {"ratio", 1.3});
 
-    Report("key by name (current host, code 0, \"Ctrl-Alt-F5\")", Median(21, 100000, [&] {
-               record.keyCode = 0;
-               lstrcpyW(name, L"Ctrl-Alt-F5");
-               key(&record);
-           }) / 1000, "us/call", 1.0);
+    Compare("key by name (current host, code 0, \"Ctrl-Alt-F5\")", "the same with a plain scan of the tables",
+            "ns/call", 1, 100000,
+            [&] {
+                record.keyCode = 0;
+                lstrcpyW(name, L"Ctrl-Alt-F5");
+                key(&record);
+            },
+            [&] {
+                record.keyCode = 0;
+                lstrcpyW(name, L"Ctrl-Alt-F5");
+                plainNamed(&record);
+            },
+            {"value", 60});
 
     // The default hotkey, Alt-C, with no modifier reported held.
     std::wstring copy(8000, L'x');
-    copy.push_back(0);
     int copied = 0;
-    Report("copy an 8,000-character line to the clipboard", Median(21, 50, [&] {
-               record.keyCode = 0x1002E;
-               record.commandLine = copy.data();
-               key(&record);
-               copied += record.keyCode == 0;
-           }) / 1000, "us/call");
+    Compare("copy an 8,000-character line to the clipboard", "its memory and clipboard calls", "us/call", 1000, 50,
+            [&] {
+                record.keyCode = 0x1002E;
+                record.commandLine = copy.data();
+                key(&record);
+                copied += record.keyCode == 0;
+            },
+            [&] { BaselineCopy(copy); });
     if (copied != 21 * 50) {
         std::printf("the hotkey was not taken: the copy was not measured\n");
         AllWithin = false;
@@ -154,22 +239,31 @@ int main() {
 
     std::wstring longText;
     while (longText.size() < 8180) longText += L"/C:\"a b\"/K:x ";
-    Report("TokenizeArguments, 8,180 characters", Median(21, 200, [&] { TokenizeArguments(longText.c_str()); }) /
-               static_cast<double>(longText.size()), "ns/char");
+    const double characters = static_cast<double>(longText.size());
+    Compare("TokenizeArguments, 8,180 characters", "each character read and stored once", "ns/char", characters,
+            200, [&] { TokenizeArguments(longText.c_str()); }, [&] { BaselineSplit(longText); });
 
-    std::wstring options = L"/K:Ctrl-Alt-F5 /C:none /E:hand";
+    const std::wstring options = L"/K:Ctrl-Alt-F5 /C:none /E:hand";
     std::vector<wchar_t> text;
-    Report("clavonet /K:Ctrl-Alt-F5 /C:none /E:hand (report included)", Median(21, 2000, [&] {
-               text.assign(options.begin(), options.end());
-               text.push_back(0);
-               command(text.data());
-               StandinClearCapturedOutput();
-           }) / 1000, "us/call");
-
+    Compare("clavonet /K:Ctrl-Alt-F5 /C:none /E:hand (report included)", "the host's output of the report", "us/call",
+            1000, 2000,
+            [&] {
+                text.assign(options.begin(), options.end());
+                text.push_back(0);
+                command(text.data());
+                StandinClearCapturedOutput();
+            },
+            [&] {
+                BaselineReport();
+                StandinClearCapturedOutput();
+            });
 
     WIN32_FILE_ATTRIBUTE_DATA attributes{};
     GetFileAttributesExW(dll.c_str(), GetFileExInfoStandard, &attributes);
-    Report("clavonet.dll file size", attributes.nFileSizeLow / 1024.0, "KB", 256);
+    const double kilobytes = attributes.nFileSizeLow / 1024.0;
+    const bool small = kilobytes <= 256;
+    AllWithin = AllWithin && small;
+    std::printf("%-60s %10.3f KB       (limit 256: %s)\n", "clavonet.dll file size", kilobytes, small ? "ok" : "MISSED");
 
     StandinCaptureOutput(0);
     std::printf("\n%s\n", AllWithin ? "All limits met." : "A limit was missed.");

@@ -8,12 +8,17 @@ ArgumentList ArgList;
 
 namespace {
 
+// How many argv and arglen entries a call may have set since they were last
+// all null and 0: clearing those clears them all.
+int EntriesInUse = MAX_ARGS;
+
 void ClearArguments() {
     ArgList.argc = 0;
-    for (int i = 0; i < MAX_ARGS; ++i) {
+    for (int i = 0; i < EntriesInUse; ++i) {
         ArgList.argv[i] = nullptr;
         ArgList.arglen[i] = 0;
     }
+    EntriesInUse = 0;
     ArgList.argbuf[0] = 0;
 }
 
@@ -65,7 +70,10 @@ bool Store(Cursor& at, wchar_t c) {
         return false;
     }
     if (at.k >= MAX_ARGS) return true;
-    if (at.length == 0) ArgList.argv[at.k] = &ArgList.argbuf[at.b];
+    if (at.length == 0) {
+        ArgList.argv[at.k] = &ArgList.argbuf[at.b];
+        EntriesInUse = at.k + 1;
+    }
     ArgList.argbuf[at.b] = c;
     ++at.b;
     ArgList.argbuf[at.b] = 0;

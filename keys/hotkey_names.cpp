@@ -1,6 +1,34 @@
-// Hotkey names and key codes, both ways, in the generation in force. Pure:
-// no platform or host call.
+// Hotkey names and key codes, both ways, and the active key table they
+// read, in the generation in force. Pure: no platform or host call.
 #include "keys/keys.h"
+
+int KeyCount() {
+    return UseCurrentKeyTable ? CurrentKeyCount : LegacyKeyCount;
+}
+
+int KeyColumnCount() {
+    return UseCurrentKeyTable ? CurrentColumnCount : LegacyColumnCount;
+}
+
+const wchar_t* KeyName(int row) {
+    return UseCurrentKeyTable ? CurrentKeyTable[row].name : LegacyKeyTable[row].name;
+}
+
+KeyCode KeyCell(int row, int column) {
+    return UseCurrentKeyTable ? CurrentKeyTable[row].cells[column] : LegacyKeyTable[row].cells[column];
+}
+
+int KeyAliasCount() {
+    return UseCurrentKeyTable ? CurrentAliasCount : LegacyAliasCount;
+}
+
+const wchar_t* KeyAlias(int index) {
+    return UseCurrentKeyTable ? CurrentKeyAliases[index].alias : LegacyKeyAliases[index].alias;
+}
+
+const wchar_t* KeyAliasName(int index) {
+    return UseCurrentKeyTable ? CurrentKeyAliases[index].name : LegacyKeyAliases[index].name;
+}
 
 namespace {
 
@@ -13,64 +41,77 @@ constexpr int ColumnOfMask[ModifierMaskCount] = {
     ColumnAlt,       NoColumn,    ColumnCtrlAlt, ColumnCtrlAltShift,
 };
 
-struct ModifierWord {
-    const wchar_t* word;
-    int bit;
-};
-
-constexpr ModifierWord ModifierWords[] = {
-    {L"s", ModifierShift}, {L"shift", ModifierShift},
-    {L"c", ModifierCtrl},  {L"ctl", ModifierCtrl},   {L"ctrl", ModifierCtrl}, {L"control", ModifierCtrl},
-    {L"a", ModifierAlt},   {L"alt", ModifierAlt},
-};
-
-// The modifier bit a word stands for, or 0 when it is no modifier word.
-int ModifierBit(const wchar_t* word) {
-    for (const ModifierWord& modifier : ModifierWords) {
-        if (EqualsIgnoringCase(word, modifier.word)) return modifier.bit;
+// The token being read: its folded text while it can still name anything,
+// its length (saturated once it is too long to), and its hash.
+class Token {
+public:
+    void Append(wchar_t c) {
+        if (length_ >= MaxLength) return;
+        const wchar_t folded = FoldKeyNameCharacter(c);
+        if (length_ < MaxLength - 1) text_[length_] = folded;
+        ++length_;
+        hash_ = KeyNameHash(hash_, folded);
     }
-    return 0;
-}
-
-// Replaces an alias by its key name, scanning every alias in order so that
-// a replaced name is compared with the aliases after it.
-void ReplaceAliases(wchar_t (&name)[TextCapacity]) {
-    for (int i = 0; i < KeyAliasCount(); ++i) {
-        if (EqualsIgnoringCase(name, KeyAlias(i))) CopyText(name, KeyAliasName(i));
+    bool Empty() const { return length_ == 0; }
+    void Clear() {
+        length_ = 0;
+        hash_ = KeyNameHashSeed;
     }
-}
+    // The index entry of this text, or null when no key or modifier has it.
+    const KeyNameEntry* Find() const {
+        if (length_ >= MaxLength) return nullptr;
+        const unsigned fingerprint = KeyNameFingerprint(hash_);
+        for (int slot = KeyNameSlot(hash_); KeyNames.slots[slot] != 0; slot = (slot + 1) % KeyNameSlots) {
+            const unsigned held = KeyNames.slots[slot];
+            if (held >> 8 != fingerprint) continue;
+            const KeyNameEntry& entry = KeyNames.entries[(held & 0xFF) - 1];
+            if (Matches(KeyNameText(entry.source, entry.index))) return &entry;
+        }
+        return nullptr;
+    }
+
+private:
+    // Longer than any text of the index: such a token names nothing.
+    static constexpr int MaxLength = AliasCapacity;
+
+    bool Matches(const wchar_t* name) const {
+        for (int i = 0; i < length_; ++i) {
+            if (FoldKeyNameCharacter(name[i]) != text_[i]) return false;
+        }
+        return name[length_] == 0;
+    }
+
+    wchar_t text_[MaxLength - 1];
+    int length_ = 0;
+    uint32_t hash_ = KeyNameHashSeed;
+};
 
 }  // namespace
 
 // Modifier words each ended by a "-", then the key name. A "-" that would
-// start a token is part of it, so "-" and "Alt--" name the key "-".
+// start a token is part of it, so "-" and "Alt--" name the key "-". Names
+// are looked up in the index of every name and alias, whose entries carry
+// the row each names after the aliases, in either generation.
 KeyCode ParseHotkeyName(const wchar_t* text) {
-    wchar_t token[TextCapacity];
-    int length = 0;
+    Token token;
     int mask = 0;
     for (const wchar_t* p = text; *p; ++p) {
-        if (*p == L'-' && length > 0) {
-            token[length] = 0;
-            const int bit = ModifierBit(token);
-            if (!bit) return 0;
-            mask |= bit;
-            length = 0;
-        } else if (length < TextCapacity - 1) {
-            token[length++] = *p;
+        if (*p == L'-' && !token.Empty()) {
+            const KeyNameEntry* word = token.Find();
+            if (!word || !word->modifier) return 0;
+            mask |= word->modifier;
+            token.Clear();
+        } else {
+            token.Append(*p);
         }
     }
-    token[length] = 0;
-    if (length == 0) return 0;
+    if (token.Empty()) return 0;
 
     const int column = ColumnOfMask[mask];
     if (column == NoColumn || column >= KeyColumnCount()) return 0;
-
-    ReplaceAliases(token);
-    KeyCode code = 0;
-    for (int row = 0; row < KeyCount(); ++row) {
-        if (EqualsIgnoringCase(token, KeyName(row))) code = KeyCell(row, column);
-    }
-    return code;
+    const KeyNameEntry* key = token.Find();
+    const int row = key ? key->row[UseCurrentKeyTable ? 1 : 0] : -1;
+    return row < 0 ? 0 : KeyCell(row, column);
 }
 
 // Where a code stands in two cells, the later cell names it. Only positive

@@ -1,5 +1,4 @@
-// The key-table generation in force, chosen once by the host's version, and
-// the active table as the rest of the plug-in reads it.
+// The key-table generation in force, chosen once by the host's version.
 #include "keys/keys.h"
 
 int HostVersion = 0;
@@ -17,32 +16,4 @@ void DetectHostVersion() {
     const bool fits = ReadDecimal(buffer, value);
     HostVersion = (fits && value >= 8 && value <= 100) ? value : 0;
     UseCurrentKeyTable = HostVersion > 23;
-}
-
-int KeyCount() {
-    return UseCurrentKeyTable ? CurrentKeyCount : LegacyKeyCount;
-}
-
-int KeyColumnCount() {
-    return UseCurrentKeyTable ? CurrentColumnCount : LegacyColumnCount;
-}
-
-const wchar_t* KeyName(int row) {
-    return UseCurrentKeyTable ? CurrentKeyTable[row].name : LegacyKeyTable[row].name;
-}
-
-KeyCode KeyCell(int row, int column) {
-    return UseCurrentKeyTable ? CurrentKeyTable[row].cells[column] : LegacyKeyTable[row].cells[column];
-}
-
-int KeyAliasCount() {
-    return UseCurrentKeyTable ? CurrentAliasCount : LegacyAliasCount;
-}
-
-const wchar_t* KeyAlias(int index) {
-    return UseCurrentKeyTable ? CurrentKeyAliases[index].alias : LegacyKeyAliases[index].alias;
-}
-
-const wchar_t* KeyAliasName(int index) {
-    return UseCurrentKeyTable ? CurrentKeyAliases[index].name : LegacyKeyAliases[index].name;
 }

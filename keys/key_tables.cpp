@@ -1,14 +1,15 @@
 // The key tables of both host generations, cell by cell, with their
-// aliases. Hosts up to version 23 use the legacy tables, later hosts the
+// aliases, and the index of every name they hold, which the compiler builds
+// from them. Hosts up to version 23 use the legacy tables, later hosts the
 // current ones.
 #include "keys/keys.h"
 
-const wchar_t ModifierPrefixes[ModifierColumnCount][PrefixCapacity] = {
+constexpr wchar_t ModifierPrefixes[ModifierColumnCount][PrefixCapacity] = {
     L"", L"Shift-", L"Ctrl-", L"Alt-", L"Ctrl-Shift-", L"Ctrl-Alt-", L"Ctrl-Alt-Shift-",
 };
 
 // Hosts up to version 23. Rows 0-47 match the current table but for Ctrl-M.
-const LegacyKeyRow LegacyKeyTable[LegacyKeyCount] = {
+constexpr LegacyKeyRow LegacyKeyTable[LegacyKeyCount] = {
 //                 none    Shift     Ctrl      Alt      C-S      C-A
     {L"F1",    {0x1003B, 0x10054, 0x1005E, 0x10068, 0x30054, 0x5005E}},
     {L"F2",    {0x1003C, 0x10055, 0x1005F, 0x10069, 0x30055, 0x5005F}},
@@ -87,7 +88,7 @@ const LegacyKeyRow LegacyKeyTable[LegacyKeyCount] = {
 };
 
 // Hosts of version 24 and later.
-const CurrentKeyRow CurrentKeyTable[CurrentKeyCount] = {
+constexpr CurrentKeyRow CurrentKeyTable[CurrentKeyCount] = {
 //                     none    Shift     Ctrl      Alt      C-S      C-A    C-A-S
     {L"F1",        {0x1003B, 0x10054, 0x1005E, 0x10068, 0x30054, 0x5005E, 0x7005E}},
     {L"F2",        {0x1003C, 0x10055, 0x1005F, 0x10069, 0x30055, 0x5005F, 0x7005F}},
@@ -164,7 +165,7 @@ const CurrentKeyRow CurrentKeyTable[CurrentKeyCount] = {
 };
 
 // Alternative names, scanned in order by the name parser; never printed.
-const LegacyKeyAlias LegacyKeyAliases[LegacyAliasCount] = {
+constexpr LegacyKeyAlias LegacyKeyAliases[LegacyAliasCount] = {
     {L"PageUp",     L"PgUp"},
     {L"PageDown",   L"PgDn"},
     {L"Insert",     L"Ins"},
@@ -186,7 +187,7 @@ const LegacyKeyAlias LegacyKeyAliases[LegacyAliasCount] = {
 
 // U+00BD, U+00DB, U+00DD and U+00DC are the virtual-key codes VK_OEM_MINUS,
 // VK_OEM_4, VK_OEM_6 and VK_OEM_5 taken as characters.
-const CurrentKeyAlias CurrentKeyAliases[CurrentAliasCount] = {
+constexpr CurrentKeyAlias CurrentKeyAliases[CurrentAliasCount] = {
     {L"PageUp",     L"PgUp"},
     {L"PageDown",   L"PgDn"},
     {L"Insert",     L"Ins"},
@@ -213,3 +214,113 @@ const CurrentKeyAlias CurrentKeyAliases[CurrentAliasCount] = {
     {L"Period",     L"Decimal"},
     {L"Dot",        L"Decimal"},
 };
+
+// ---- The name index ----------------------------------------------------------
+
+constexpr wchar_t ModifierWords[ModifierWordCount][8] = {
+    L"s", L"shift", L"c", L"ctl", L"ctrl", L"control", L"a", L"alt",
+};
+
+namespace {
+
+constexpr uint8_t ModifierWordBits[ModifierWordCount] = {
+    ModifierShift, ModifierShift, ModifierCtrl, ModifierCtrl, ModifierCtrl, ModifierCtrl, ModifierAlt, ModifierAlt,
+};
+
+// Whole texts equal with A-Z equal to a-z.
+constexpr bool SameFolded(const wchar_t* a, const wchar_t* b) {
+    for (;; ++a, ++b) {
+        if (FoldKeyNameCharacter(*a) != FoldKeyNameCharacter(*b)) return false;
+        if (!*a) return true;
+    }
+}
+
+constexpr uint32_t HashOf(const wchar_t* text) {
+    uint32_t hash = KeyNameHashSeed;
+    for (; *text; ++text) hash = KeyNameHash(hash, FoldKeyNameCharacter(*text));
+    return hash;
+}
+
+// One generation's tables, as the parser reads them.
+template <typename Row, size_t RowCount, typename Alias, size_t AliasCount> struct Generation {
+    const Row (&rows)[RowCount];
+    const Alias (&aliases)[AliasCount];
+
+    // The row that a text names: the aliases are replaced in their order, so
+    // that a replaced name meets the aliases after it, and then the last row
+    // of that name counts. -1 for none.
+    constexpr int RowNamedBy(const wchar_t* text) const {
+        const wchar_t* name = text;
+        for (const Alias& alias : aliases) {
+            if (SameFolded(name, alias.alias)) name = alias.name;
+        }
+        int found = -1;
+        for (size_t row = 0; row < RowCount; ++row) {
+            if (SameFolded(name, rows[row].name)) found = static_cast<int>(row);
+        }
+        return found;
+    }
+};
+
+constexpr Generation<LegacyKeyRow, LegacyKeyCount, LegacyKeyAlias, LegacyAliasCount> Legacy{LegacyKeyTable,
+                                                                                             LegacyKeyAliases};
+constexpr Generation<CurrentKeyRow, CurrentKeyCount, CurrentKeyAlias, CurrentAliasCount> Current{CurrentKeyTable,
+                                                                                                 CurrentKeyAliases};
+
+struct IndexBuilder {
+    KeyNameTable table{};
+    int count = 0;
+
+    // Enters a text once, with what it names in both generations.
+    constexpr void Enter(KeyNameSource source, int index) {
+        const wchar_t* text = KeyNameText(source, index);
+        const uint32_t hash = HashOf(text);
+        int slot = KeyNameSlot(hash);
+        for (; table.slots[slot] != 0; slot = (slot + 1) % KeyNameSlots) {
+            const KeyNameEntry& entry = table.entries[(table.slots[slot] & 0xFF) - 1];
+            if (SameFolded(text, KeyNameText(entry.source, entry.index))) return;
+        }
+        KeyNameEntry entry{source, static_cast<uint8_t>(index), 0,
+                           {static_cast<int8_t>(Legacy.RowNamedBy(text)), static_cast<int8_t>(Current.RowNamedBy(text))}};
+        for (int word = 0; word < ModifierWordCount; ++word) {
+            if (SameFolded(text, ModifierWords[word])) entry.modifier = ModifierWordBits[word];
+        }
+        if (count < KeyNameCount) table.entries[count] = entry;
+        ++count;
+        table.slots[slot] = static_cast<uint16_t>(KeyNameFingerprint(hash) << 8 | static_cast<unsigned>(count));
+    }
+
+    template <typename Item, size_t Count>
+    constexpr void EnterAll(KeyNameSource source, const Item (&)[Count]) {
+        for (size_t i = 0; i < Count; ++i) Enter(source, static_cast<int>(i));
+    }
+};
+
+constexpr IndexBuilder BuildKeyNames() {
+    IndexBuilder builder;
+    builder.EnterAll(FromLegacyKey, LegacyKeyTable);
+    builder.EnterAll(FromLegacyAlias, LegacyKeyAliases);
+    builder.EnterAll(FromCurrentKey, CurrentKeyTable);
+    builder.EnterAll(FromCurrentAlias, CurrentKeyAliases);
+    builder.EnterAll(FromModifierWord, ModifierWords);
+    return builder;
+}
+
+constexpr IndexBuilder Built = BuildKeyNames();
+static_assert(Built.count == KeyNameCount, "KeyNameCount must be the number of distinct texts");
+
+// The longest run of probes any text needs, a free slot included.
+constexpr int LongestProbe(const KeyNameTable& table) {
+    int longest = 0;
+    for (int start = 0; start < KeyNameSlots; ++start) {
+        int probes = 1;
+        for (int slot = start; table.slots[slot] != 0; slot = (slot + 1) % KeyNameSlots) ++probes;
+        if (probes > longest) longest = probes;
+    }
+    return longest;
+}
+
+}  // namespace
+
+constexpr KeyNameTable KeyNames = Built.table;
+static_assert(LongestProbe(KeyNames) <= 16, "the name index needs a better spread");

@@ -48,7 +48,6 @@ bool HasWavExtension(const wchar_t* path) {
 SoundCode ParseSoundArgument(wchar_t* text, wchar_t (&fileName)[TextCapacity]) {
     if (!text) return -1;
     fileName[0] = 0;
-    std::fill(std::begin(TrueName), std::end(TrueName), L'\0');
 
     if (!text[0]) {
         ReportError(L"Missing sound name or filename\r\n");
@@ -63,6 +62,8 @@ SoundCode ParseSoundArgument(wchar_t* text, wchar_t (&fileName)[TextCapacity]) {
         return RefuseText(L"Wildcards not allowed: \"%s\"\r\n", text);
     }
 
+    // The host writes into a zero-filled buffer; only a file name needs it.
+    std::fill(std::begin(TrueName), std::end(TrueName), L'\0');
     QueryTrueName(text, TrueName);
     // The host must leave a terminator; a host that did not cannot make us
     // read past the buffer.

@@ -1,11 +1,13 @@
 // Hotkey names under both key-table generations: parsing, formatting, the
 // round trip over every cell, validity, the full hotkey lists against the
-// reference files in tests/data, and parsing of generated bad input.
-#include "keys/keys.h"
+// reference files in tests/data, parsing of generated bad input, and the
+// name index against a plain scan of the tables on every kind of input.
 #include "keys/keys.h"
 #include "plugin/plugin.h"
+#include "tests/support/ascii_case.h"
 #include "tests/support/key_generation.h"
 #include "tests/support/loaded_plugin.h"
+#include "tests/support/plain_hotkey_parse.h"
 #include "tests/support/source_files.h"
 #include "tests/support/visible_text.h"
 
@@ -514,6 +516,110 @@ TEST(ParseHotkeyName, GeneratedBadInputGivesOnlyTableResults) {
         EXPECT_GT(count, 1000) << "results 0, -1, -2, codes: " << outcomes[0] << ", " << outcomes[1] << ", "
                                << outcomes[2] << ", " << outcomes[3];
     }
+}
+
+// ---- The name index against a plain scan ---------------------------------
+
+// Every key name and alias of both generations, each once.
+std::vector<std::wstring> EveryName() {
+    std::set<std::wstring> names;
+    for (const LegacyKeyRow& row : LegacyKeyTable) names.insert(row.name);
+    for (const LegacyKeyAlias& alias : LegacyKeyAliases) names.insert(alias.alias);
+    for (const CurrentKeyRow& row : CurrentKeyTable) names.insert(row.name);
+    for (const CurrentKeyAlias& alias : CurrentKeyAliases) names.insert(alias.alias);
+    return {names.begin(), names.end()};
+}
+
+// Compares the two on each text under both generations; stops at the first
+// few disagreements.
+class Agreement {
+public:
+    void Check(const std::wstring& text) {
+        for (const bool current : BothGenerations) {
+            KeyGenerationScope generation(current);
+            const KeyCode expected = PlainParse(text.c_str(), current);
+            const KeyCode got = ParseHotkeyName(text.c_str());
+            ++checked_;
+            if (expected == got || ++disagreements_ > 10) continue;
+            ADD_FAILURE() << GenerationLabel(current) << " " << Visible(text.substr(0, 100)) << " (" << text.size()
+                          << " characters): the plain scan gives " << expected << ", the plug-in " << got;
+        }
+    }
+    long checked() const { return checked_; }
+
+private:
+    long checked_ = 0;
+    int disagreements_ = 0;
+};
+
+std::wstring RandomAsciiCase(std::wstring text, std::mt19937& random) {
+    for (wchar_t& c : text) {
+        if (random() % 2) c = AsciiUpper(std::wstring(1, c))[0];
+        else c = AsciiLower(std::wstring(1, c))[0];
+    }
+    return text;
+}
+
+TEST(NameIndex, AgreesWithAPlainScanOnEveryNameWithEveryModifierSequence) {
+    const wchar_t* const spellings[] = {L"s", L"shift", L"c", L"ctl", L"ctrl", L"control", L"a", L"alt"};
+    std::mt19937 random(7);
+    Agreement agreement;
+    for (const std::wstring& name : EveryName()) {
+        agreement.Check(name);
+        agreement.Check(RandomAsciiCase(name, random));
+        // Every sequence of up to three modifier words: each spelling,
+        // repeated, in any order.
+        for (const wchar_t* first : spellings) {
+            const std::wstring one = std::wstring(first) + L"-";
+            agreement.Check(one + name);
+            for (const wchar_t* second : spellings) {
+                const std::wstring two = one + second + L"-";
+                agreement.Check(two + name);
+                for (const wchar_t* third : spellings) {
+                    agreement.Check(RandomAsciiCase(two + third + L"-" + name, random));
+                }
+            }
+        }
+    }
+    EXPECT_GT(agreement.checked(), 2 * 100 * 585);  // over a hundred names
+}
+
+TEST(NameIndex, AgreesWithAPlainScanOnEveryOneCharacterEdit) {
+    // What an edit may put in: ASCII, the characters the tables hold beyond
+    // it, and neighbours of the letters under other foldings.
+    std::wstring alphabet;
+    for (wchar_t c = 0x20; c < 0x7F; ++c) alphabet += c;
+    alphabet += L"\u00BD\u00DB\u00DC\u00DD\u00FB\u00FC\u00FD\u00B7\u0130\u0131\u017F\u212A\uFF21";
+    Agreement agreement;
+    for (const std::wstring& name : EveryName()) {
+        for (const std::wstring& text : {name, L"Ctrl-" + name, L"a-c-s-" + name}) {
+            for (size_t at = 0; at <= text.size(); ++at) {
+                if (at < text.size()) agreement.Check(text.substr(0, at) + text.substr(at + 1));
+                for (const wchar_t c : alphabet) {
+                    agreement.Check(text.substr(0, at) + c + text.substr(at));
+                    if (at < text.size()) agreement.Check(text.substr(0, at) + c + text.substr(at + 1));
+                }
+            }
+        }
+    }
+    EXPECT_GT(agreement.checked(), 900000);
+}
+
+TEST(NameIndex, AgreesWithAPlainScanAtTheTokenLimit) {
+    Agreement agreement;
+    for (const size_t length : {1022u, 1023u, 1024u, 1025u, 5000u}) {
+        for (const wchar_t fill : {L'a', L'F', L'-', L'\u00DC'}) {
+            const std::wstring run(length, fill);
+            for (const std::wstring& text :
+                 {run, L"Ctrl-" + run, run + L"-F5", run + L"-", L"alt-" + run + L"-c", L"F5" + run, run + L"F5"}) {
+                agreement.Check(text);
+            }
+        }
+    }
+    // A modifier word or a name that would match if cut at 1023.
+    agreement.Check(std::wstring(1022, L'x') + L"ctrl-F5");
+    agreement.Check(L"ctrl-" + std::wstring(1023, L'F') + L"5");
+    EXPECT_GT(agreement.checked(), 250);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #             terminal; ARGS='-c "set _4ver=23" -c restart -i' passes arguments
 # make bench  build, then time the shipped DLL against baselines
 # make pictures  redraw the keyboard pictures of docs/ from the plug-in's list
+# make fuzz   build the fuzz targets natively, run each for FUZZ_SECONDS (300)
 BUILD := build
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 300
 
 .PHONY: demo test shell bench pictures build deps clean
 
@@ -15,8 +18,9 @@ build: deps
 	@cmake --preset mingw >/dev/null
 	@cmake --build --preset mingw
 
-test: build
+test: build fuzz-build
 	@scripts/with-wine.sh $(abspath $(BUILD)) ctest --preset mingw
+	@fuzz/run.sh replay $(FUZZ_BUILD)
 
 demo: build
 	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/demo.sh $(abspath $(BUILD))
@@ -32,5 +36,14 @@ bench: build
 pictures: build
 	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/pictures.sh $(abspath $(BUILD))
 
+# The fuzz targets: clang, AddressSanitizer and UBSan, on Linux itself.
+.PHONY: fuzz fuzz-build
+fuzz-build: deps
+	@cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j 2
+
+fuzz: fuzz-build
+	@fuzz/run.sh fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD)

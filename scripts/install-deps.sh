@@ -8,6 +8,9 @@ need /usr/lib/wine/wine64 wine64
 need cmake cmake
 need ninja ninja-build
 need tmux tmux
+need clang++ clang
+need ld.lld lld
+ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || packages="$packages libclang-rt-14-dev"
 [ -f /usr/src/googletest/CMakeLists.txt ] || packages="$packages googletest"
 [ -z "$packages" ] && exit 0
 

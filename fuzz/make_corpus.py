@@ -290,7 +290,7 @@ COMMAND_CASES = {
 
 
 def settings_command():
-    for generation in ("24", "23", "24.00", "abc", "101", "  +100", "2147483648"):
+    for generation in ("24", "23", "24.00", "abc", "101", "  +100", "2147483648", "-2147483649"):
         write("settings_command", f"version-{generation.strip()}", command(["/K:Ctrl-Alt-Shift-F1", ""], version=generation))
     for name, commands in COMMAND_CASES.items():
         write("settings_command", name, command(commands))
@@ -305,9 +305,9 @@ def settings_command():
     # system texts ordinary, of white space only, of 1023 and 1024 characters,
     # and none at all.
     for status in (5, 1450, 1021, 1022, 12345, 0xFFFFFFFF):
-        write("settings_command", f"save-create-fails-{status:x}",
+        write("settings_command", f"save-create-fails-{status}",
               command(["/S!", "/S"], machine=byte(CREATE_FAILS) + dword(status) + byte(0)))
-        write("settings_command", f"save-write-fails-{status:x}",
+        write("settings_command", f"save-write-fails-{status}",
               command(["/S", "/R"], user=byte(KEY | WRITE_FAILS) + dword(status) + byte(2) + byte(0)))
     stored = valid_set(0x1002E, 30, 30) + made_path(SUCCESS_FILE, 2046, True) + made_path(FAILURE_FILE, 2048, False)
     write("settings_command", "restore-files", command(["/R", "/S", "/R"], user=saved(stored, 5)))

@@ -17,12 +17,11 @@ std::string MadePath(size_t size, bool terminated) {
     path.resize(size / 2);
     const std::u16string end = terminated ? std::u16string(u".wav", 5) : u".wav";
     if (path.size() >= end.size() + 10) path.replace(path.size() - end.size(), end.size(), end);
-    std::string bytes;
-    for (const char16_t c : path) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
+    std::string bytes(size, 'x');
+    for (size_t i = 0; i < path.size(); ++i) {
+        bytes[2 * i] = static_cast<char>(path[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>(path[i] >> 8);
     }
-    if (size % 2) bytes += 'x';
     return bytes;
 }
 

@@ -6,13 +6,12 @@
 #include "command/command.h"
 #include "fake/fake.h"
 #include "settings/settings.h"
+#include "support/argument_list_tail.h"
 #include "support/finding.h"
 #include "support/fuzz_input.h"
-#include "support/argument_list_tail.h"
+#include "support/host_input.h"
 #include "support/registry_input.h"
 #include "support/settings_checks.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -82,21 +81,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-// Input: a flags byte (bits 0-1 the true-name rule, bit 2 the file exists,
-// bit 3 inside a batch file), the sized true name's length (16 bits; it
-// ends in ".wav"), the host version text and the batch file's
-// name (NUL-ended), the two registry roots (HKEY_CURRENT_USER first) as
+// Input: the host's answers as ReadHostScript reads them (a sized true name
+// ends in ".wav"), the host version text and the batch file's name
+// (NUL-ended), the two registry roots (HKEY_CURRENT_USER first) as
 // ReadRegistryRoot reads them, then up to eight commands, NUL-ended.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);
-    fake::ResetHost();
-    fake::ResetRegistry();
-    const uint8_t flags = input.Byte();
-    fake::Host.trueName = static_cast<fake::TrueNameRule>(flags & 3);
-    fake::Host.isFile = (flags & 4) != 0;
-    fake::Host.inBatch = (flags & 8) != 0;
-    fake::Host.trueNameLength = std::min<size_t>(input.Word(), TrueNameCapacity);
+    ReadHostScript(input);
     fake::Host.trueNameTail = u".wav";
+    fake::ResetRegistry();
     fake::Host.version = input.Text(VersionLimit);
     fake::Host.batchName = input.Text(BatchNameLimit);
     ReadRegistryRoot(input, fake::CurrentUser);

@@ -5,6 +5,7 @@
 #include "sounds/sounds.h"
 #include "support/finding.h"
 #include "support/fuzz_input.h"
+#include "support/host_input.h"
 
 #include <algorithm>
 #include <memory>
@@ -48,18 +49,11 @@ void CheckMessage(const std::u16string& text) {
 
 }  // namespace
 
-// Input: a flags byte (bits 0-1 the true-name rule: empty, echo, prefixed,
-// sized; bit 2 the file exists; bit 3 inside a batch file), the sized true
-// name's length (16 bits, at most 32768), then the texts: the argument,
-// the sized true name's ending, and the batch file's name.
+// Input: the host's answers as ReadHostScript reads them, then the texts:
+// the argument, the sized true name's ending, and the batch file's name.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);
-    fake::ResetHost();
-    const uint8_t flags = input.Byte();
-    fake::Host.trueName = static_cast<fake::TrueNameRule>(flags & 3);
-    fake::Host.isFile = (flags & 4) != 0;
-    fake::Host.inBatch = (flags & 8) != 0;
-    fake::Host.trueNameLength = std::min<size_t>(input.Word(), TrueNameCapacity);
+    ReadHostScript(input);
     const std::u16string given = input.Text(TextLimit);
     fake::Host.trueNameTail = input.Text();
     fake::Host.batchName = input.Text(BatchNameLimit);

@@ -3,9 +3,9 @@
 // overflow is reported exactly once, with the position it happened at.
 #include "command/command.h"
 #include "fake/fake.h"
+#include "support/argument_list_tail.h"
 #include "support/finding.h"
 #include "support/fuzz_input.h"
-#include "support/argument_list_tail.h"
 
 #include <algorithm>
 

@@ -7,6 +7,7 @@
 #include "fake/fake.h"
 #include "settings/settings.h"
 #include "support/argument_list_tail.h"
+#include "support/expected_errors.h"
 #include "support/finding.h"
 #include "support/fuzz_input.h"
 #include "support/host_input.h"
@@ -21,11 +22,6 @@ constexpr size_t BatchNameLimit = 1000;
 
 bool Contains(const std::u16string& text, const std::u16string& part) {
     return text.find(part) != std::u16string::npos;
-}
-
-bool OnlyOverflowReport(const std::u16string& errors) {
-    return errors.empty() || (errors.rfind(u"Clavonet plugin: ", 0) == 0 && Contains(errors, u"Buffer overflow: b = ") &&
-                              errors.find(u"\r\n") == errors.size() - 2);
 }
 
 // What was just saved under root loads back as the settings in force.
@@ -55,7 +51,9 @@ void CheckCall(int result, const SettingsRecord& before) {
     const std::u16string& output = fake::Written.output;
     Expect(fake::OpenKeyCount() == 0, "a registry key left open");
     switch (result) {
-        case 0: Expect(OnlyOverflowReport(errors), "an error message from a command that succeeded"); break;
+        case 0:
+            Expect(errors.empty() || IsOverflowReport(errors), "an error message from a command that succeeded");
+            break;
         case 1:
             Expect(!errors.empty(), "a refused command without a message");
             Expect(SameSettings(PluginSettings, before), "a refused command changed the settings");

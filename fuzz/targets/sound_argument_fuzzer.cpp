@@ -3,6 +3,7 @@
 // buffer without a terminator.
 #include "fake/fake.h"
 #include "sounds/sounds.h"
+#include "support/expected_errors.h"
 #include "support/finding.h"
 #include "support/fuzz_input.h"
 #include "support/host_input.h"
@@ -19,12 +20,6 @@ struct FileNameBuffer {
 
 constexpr size_t TextLimit = 8191;  // the tokenizer keeps every argument shorter
 constexpr size_t BatchNameLimit = 1000;
-
-std::u16string ErrorPrefix() {
-    std::u16string prefix = u"Clavonet plugin: ";
-    if (fake::Host.inBatch) prefix += fake::Host.batchName + u" [" + fake::Host.batchLine + u"]  ";
-    return prefix;
-}
 
 // One message after the prefix, on one line, quoting either the user's
 // text upper-cased or the true name as the plug-in saw it.

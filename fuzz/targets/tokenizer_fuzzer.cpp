@@ -4,6 +4,7 @@
 #include "command/command.h"
 #include "fake/fake.h"
 #include "support/argument_list_tail.h"
+#include "support/expected_errors.h"
 #include "support/finding.h"
 #include "support/fuzz_input.h"
 
@@ -21,9 +22,7 @@ void CheckOverflowReport(int result) {
         Expect(errors.empty(), "an error message without an overflow");
         return;
     }
-    Expect(errors == u"Clavonet plugin: Buffer overflow: b = 8191, MAX_ARG_LEN = 8192 \r\n" ||
-               errors == u"Clavonet plugin: Buffer overflow: b = 8192, MAX_ARG_LEN = 8192 \r\n",
-           "an overflow that is not reported once, at 8191 or 8192");
+    Expect(IsOverflowReport(errors), "an overflow that is not reported once, at 8191 or 8192");
     Expect(ArgList.argc == 0, "arguments left after an overflow");
 }
 

@@ -42,7 +42,7 @@ for entry in $targets; do
         failed=$((failed + 1))
         reproducer=$(ls -t "$findings"/crash-* "$findings"/leak-* "$findings"/timeout-* "$findings"/oom-* 2>/dev/null | head -n 1)
         echo "$target FOUND A FAULT; log: $log"
-        grep -E 'FINDING|ERROR: |SUMMARY' "$log" | head -n 5
+        grep -E 'FINDING|ERROR: |runtime error|SUMMARY' "$log" | head -n 5
         if [ -n "$reproducer" ]; then
             minimized=$findings/minimized-$(basename "$reproducer")
             "$program" -minimize_crash=1 -max_total_time=60 -max_len="$max_len" \

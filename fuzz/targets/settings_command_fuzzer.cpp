@@ -6,7 +6,6 @@
 #include "command/command.h"
 #include "fake/fake.h"
 #include "settings/settings.h"
-#include "support/argument_list_tail.h"
 #include "support/expected_errors.h"
 #include "support/finding.h"
 #include "support/fuzz_input.h"
@@ -73,11 +72,6 @@ void CheckCall(int result, const SettingsRecord& before) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    PoisonArgumentListTail();
-    return 0;
-}
 
 // Input: the host's answers as ReadHostScript reads them (a sized true name
 // ends in ".wav"), the host version text and the batch file's name

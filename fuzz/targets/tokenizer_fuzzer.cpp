@@ -3,7 +3,6 @@
 // overflow is reported exactly once, with the position it happened at.
 #include "command/command.h"
 #include "fake/fake.h"
-#include "support/argument_list_tail.h"
 #include "support/expected_errors.h"
 #include "support/finding.h"
 #include "support/fuzz_input.h"
@@ -79,11 +78,6 @@ void CheckNothingLost(const HeapText& text) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    PoisonArgumentListTail();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);

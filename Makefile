@@ -7,7 +7,10 @@
 #             terminal; ARGS='-c "set _4ver=23" -c restart -i' passes arguments
 # make bench  build, then time the shipped DLL against baselines
 # make pictures  redraw the keyboard pictures of docs/ from the plug-in's list
+# make fuzz   build the fuzz targets natively, run each for FUZZ_SECONDS (300)
 BUILD := build
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 300
 
 .PHONY: demo test test-clang dist shell bench pictures build deps clean
 
@@ -18,8 +21,9 @@ build: deps
 	@cmake --preset mingw >/dev/null
 	@cmake --build --preset mingw
 
-test: build
+test: build fuzz-build
 	@scripts/with-wine.sh $(abspath $(BUILD)) ctest --preset mingw
+	@fuzz/run.sh replay $(FUZZ_BUILD)
 
 test-clang:
 	@scripts/install-deps.sh clang
@@ -45,5 +49,14 @@ bench: build
 pictures: build
 	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/pictures.sh $(abspath $(BUILD))
 
+# The fuzz targets: clang, AddressSanitizer and UBSan, on Linux itself.
+.PHONY: fuzz fuzz-build
+fuzz-build: deps
+	@cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j 2
+
+fuzz: fuzz-build
+	@fuzz/run.sh fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) build-clang dist
+	rm -rf $(BUILD) build-clang dist $(FUZZ_BUILD)

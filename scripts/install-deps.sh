@@ -17,9 +17,11 @@ need cmake cmake
 need ninja ninja-build
 need tmux tmux
 need python3 python3
+# The fuzz targets, built natively: clang, lld and clang's sanitizer runtimes.
+need clang++ clang
+need ld.lld lld
+ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || packages="$packages libclang-rt-14-dev"
 if [ "$1" = clang ]; then
-  need clang clang
-  need ld.lld lld
   need llvm-ar llvm
 fi
 [ -f /usr/src/googletest/CMakeLists.txt ] || packages="$packages googletest"

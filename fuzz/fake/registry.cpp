@@ -1,0 +1,165 @@
+// The registry in memory, answering as Windows does: a buffer too small
+// gets ERROR_MORE_DATA with the size needed (and its contents undefined: here
+// the start of the data, unterminated), strings come back exactly as stored,
+// terminated or not, and writing needs a key opened for it.
+#include "fake/fake.h"
+#include "support/finding.h"
+#include "support/fuzz_input.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace fake {
+
+RegistryRoot CurrentUser;
+RegistryRoot LocalMachine;
+
+}  // namespace fake
+
+namespace {
+
+using fake::RegistryRoot;
+
+constexpr char16_t SettingsKey[] = u"Software\\Tarnwick\\Clavonet";
+
+struct OpenKey {
+    RegistryRoot* root = nullptr;
+    REGSAM access = 0;
+};
+
+constexpr int MaxOpenKeys = 8;
+OpenKey OpenKeys[MaxOpenKeys];
+
+bool SameName(const std::u16string& a, const std::u16string& b) {
+    return LowerAscii(a) == LowerAscii(b);
+}
+
+RegistryRoot* RootOf(HKEY root) {
+    if (root == HKEY_CURRENT_USER) return &fake::CurrentUser;
+    if (root == HKEY_LOCAL_MACHINE) return &fake::LocalMachine;
+    return nullptr;
+}
+
+HKEY Open(RegistryRoot* root, REGSAM access) {
+    for (int i = 0; i < MaxOpenKeys; ++i) {
+        if (!OpenKeys[i].root) {
+            OpenKeys[i] = {root, access};
+            return reinterpret_cast<HKEY>(static_cast<uintptr_t>(0x1000 + i));
+        }
+    }
+    Finding("more registry keys open at once than the plug-in ever needs");
+}
+
+OpenKey* KeyOf(HKEY key) {
+    const auto index = reinterpret_cast<uintptr_t>(key) - 0x1000;
+    if (index >= MaxOpenKeys || !OpenKeys[index].root) return nullptr;
+    return &OpenKeys[index];
+}
+
+}  // namespace
+
+namespace fake {
+
+void ResetRegistry() {
+    CurrentUser = RegistryRoot{};
+    LocalMachine = RegistryRoot{};
+    std::fill(std::begin(OpenKeys), std::end(OpenKeys), OpenKey{});
+}
+
+int OpenKeyCount() {
+    return static_cast<int>(
+        std::count_if(std::begin(OpenKeys), std::end(OpenKeys), [](const OpenKey& key) { return key.root; }));
+}
+
+const RegistryValue* FindValue(const RegistryRoot& root, const std::u16string& name) {
+    for (const RegistryValue& value : root.values) {
+        if (SameName(value.name, name)) return &value;
+    }
+    return nullptr;
+}
+
+void SetValue(RegistryRoot& root, RegistryValue value) {
+    for (RegistryValue& old : root.values) {
+        if (SameName(old.name, value.name)) {
+            old = std::move(value);
+            return;
+        }
+    }
+    root.values.push_back(std::move(value));
+}
+
+}  // namespace fake
+
+LSTATUS RegOpenKeyExW(HKEY root, const wchar_t* subKey, DWORD options, REGSAM access, HKEY* key) {
+    RegistryRoot* const opened = RootOf(root);
+    if (!opened || !key || options) return ERROR_INVALID_PARAMETER;
+    if (!opened->keyExists || !SameName(TextOf(subKey), SettingsKey)) return ERROR_FILE_NOT_FOUND;
+    *key = Open(opened, access);
+    return ERROR_SUCCESS;
+}
+
+LSTATUS RegCreateKeyExW(HKEY root, const wchar_t* subKey, DWORD reserved, wchar_t*, DWORD options, REGSAM access,
+                        const SECURITY_ATTRIBUTES*, HKEY* key, DWORD* disposition) {
+    RegistryRoot* const created = RootOf(root);
+    if (!created || !key || reserved || options != REG_OPTION_NON_VOLATILE) return ERROR_INVALID_PARAMETER;
+    if (!SameName(TextOf(subKey), SettingsKey)) Finding("a registry key other than the plug-in's");
+    if (created->createStatus != ERROR_SUCCESS) return created->createStatus;
+    created->keyExists = true;
+    *key = Open(created, access);
+    if (disposition) *disposition = 0;
+    return ERROR_SUCCESS;
+}
+
+LSTATUS RegQueryValueExW(HKEY key, const wchar_t* name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size) {
+    const OpenKey* const open = KeyOf(key);
+    if (!open) return ERROR_INVALID_HANDLE;
+    if (reserved || (data && !size)) return ERROR_INVALID_PARAMETER;
+    if (!(open->access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+    const fake::RegistryValue* const value = fake::FindValue(*open->root, TextOf(name));
+    if (!value) return ERROR_FILE_NOT_FOUND;
+
+    if (type) *type = value->type;
+    if (!size) return ERROR_SUCCESS;
+    const auto needed = static_cast<DWORD>(value->data.size());
+    const DWORD room = *size;
+    *size = needed;
+    if (!data) return ERROR_SUCCESS;
+    if (room < needed) {
+        std::memcpy(data, value->data.data(), room);
+        return ERROR_MORE_DATA;
+    }
+    std::memcpy(data, value->data.data(), needed);
+    return ERROR_SUCCESS;
+}
+
+LSTATUS RegSetValueExW(HKEY key, const wchar_t* name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
+    const OpenKey* const open = KeyOf(key);
+    if (!open) return ERROR_INVALID_HANDLE;
+    if (reserved || (size && !data)) return ERROR_INVALID_PARAMETER;
+    if (!(open->access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+    const std::u16string valueName = TextOf(name);
+    if (open->root->writeStatus != ERROR_SUCCESS && SameName(valueName, open->root->failingValue)) {
+        return open->root->writeStatus;
+    }
+    const std::string bytes = data ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
+    fake::SetValue(*open->root, {valueName, type, bytes});
+    return ERROR_SUCCESS;
+}
+
+LSTATUS RegDeleteValueW(HKEY key, const wchar_t* name) {
+    const OpenKey* const open = KeyOf(key);
+    if (!open) return ERROR_INVALID_HANDLE;
+    if (!(open->access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+    auto& values = open->root->values;
+    const std::u16string valueName = TextOf(name);
+    const auto erased = std::erase_if(values, [&](const fake::RegistryValue& value) { return SameName(value.name, valueName); });
+    return erased ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+}
+
+LSTATUS RegCloseKey(HKEY key) {
+    OpenKey* const open = KeyOf(key);
+    if (!open) Finding("RegCloseKey on a key that is not open");
+    *open = OpenKey{};
+    return ERROR_SUCCESS;
+}

@@ -1,0 +1,13 @@
+// How the harness reports a fault: a message on standard error, then abort,
+// which libFuzzer turns into a saved reproducer.
+#pragma once
+
+#include <string>
+
+[[noreturn]] void Finding(const char* what);
+[[noreturn]] void Finding(const char* what, const std::u16string& text);
+
+// Stops with what unless holds.
+inline void Expect(bool holds, const char* what) {
+    if (!holds) Finding(what);
+}

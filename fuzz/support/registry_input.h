@@ -1,0 +1,28 @@
+// Registry contents read from a fuzzer's bytes, for the targets that load
+// or save the settings.
+#pragma once
+
+#include "fake/fake.h"
+#include "support/fuzz_input.h"
+
+// The names of the plug-in's five values, in the order records name them.
+inline constexpr const char16_t* SettingsValueNames[] = {
+    u"Copy hotkey", u"Copy success sound", u"Copy failure sound", u"Copy success filename", u"Copy failure filename",
+};
+
+// Values until the input ends or count were read. Each is a header byte,
+// a type byte and a 16-bit size in bytes:
+//   header bits 0-2  the name: SettingsValueNames[0-4], or 5-7 for a name
+//                    the plug-in does not read
+//   header bit 3     the data made here rather than read from the input: a
+//                    path "C:\Sounds\aa...a.wav" of exactly that many bytes
+//   header bit 4     with bit 3, the path ends in a terminator (and, for an
+//                    odd size, one more byte)
+// Data read from the input is cut short where the input ends.
+void ReadRegistryValues(FuzzInput& input, fake::RegistryRoot& root, int count);
+
+// One root: a flags byte (bit 0 the key exists, bit 1 creating it fails,
+// bit 2 a value's write fails), the failing statuses as 32-bit codes and
+// the failing value's name byte when those bits are set, a count byte, then
+// that many values.
+void ReadRegistryRoot(FuzzInput& input, fake::RegistryRoot& root);

@@ -36,10 +36,12 @@ constexpr int NoColumn = -1;
 
 // The column named by each modifier mask. Shift+Alt names no combination;
 // Shift+Ctrl+Alt only one with a seventh column.
+// clang-format off
 constexpr int ColumnOfMask[ModifierMaskCount] = {
     ColumnNone,      ColumnShift, ColumnCtrl,    ColumnCtrlShift,
     ColumnAlt,       NoColumn,    ColumnCtrlAlt, ColumnCtrlAltShift,
 };
+// clang-format on
 
 // The token being read: its folded text while it can still name anything,
 // its length (saturated once it is too long to), and its hash.

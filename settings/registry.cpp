@@ -47,8 +47,7 @@ void ReadFileName(HKEY key, const wchar_t* name, wchar_t (&out)[TextCapacity]) {
 
 // Loads one file sound's name; a code of 30 without a usable name falls
 // back to the sound given.
-void ReadFileSound(HKEY key, const wchar_t* name, SoundCode& code, wchar_t (&file)[TextCapacity],
-                   SoundCode fallback) {
+void ReadFileSound(HKEY key, const wchar_t* name, SoundCode& code, wchar_t (&file)[TextCapacity], SoundCode fallback) {
     if (code != SoundFile) return;
     ReadFileName(key, name, file);
     if (!file[0]) code = fallback;

@@ -63,6 +63,7 @@ TEST_F(HostVersionTest, VersionTextSelectsTheGeneration) {
         int version;
         bool current;
     };
+    // clang-format off
     const Case cases[] = {
         {L"7", 0, false},     {L"101", 0, false},  {L"abc", 0, false}, {L"", 0, false},
         {L"8", 8, false},     {L"23", 23, false},  {L"24", 24, true},  {L"100", 100, true},
@@ -71,6 +72,7 @@ TEST_F(HostVersionTest, VersionTextSelectsTheGeneration) {
         {L"-4294967272", 0, false},
         {L"30", 30, true},  // a range error before is forgotten
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(Visible(c.text));
         SetVariable(L"_4ver", c.text);
@@ -169,15 +171,15 @@ std::vector<std::pair<std::string, std::set<std::string>>> Imports(HMODULE modul
 
 TEST(BuiltDll, ExportsExactlyTheSevenEntryPoints) {
     ASSERT_NE(nullptr, Shipped().module);
-    const std::set<std::string> expected = {"GetPluginInfo", "InitializePlugin", "ShutdownPlugin", "key",
-                                            "clavonet", "Usage", "Help"};
+    const std::set<std::string> expected = {
+        "GetPluginInfo", "InitializePlugin", "ShutdownPlugin", "key", "clavonet", "Usage", "Help"};
     EXPECT_EQ(expected, ExportNames(Shipped().module));
 }
 
 TEST(BuiltDll, ImportsOnlySystemDllsAndTheHostFunctions) {
     const std::set<std::string> system = {"kernel32.dll", "user32.dll", "advapi32.dll", "winmm.dll", "msvcrt.dll"};
-    const std::set<std::string> hostFunctions = {"Printf", "Qprintf", "QPuts", "CrLf", "ExpandVariables",
-                                                 "QueryTrueName", "QueryIsFile", "honk"};
+    const std::set<std::string> hostFunctions = {"Printf",          "Qprintf",       "QPuts",       "CrLf",
+                                                 "ExpandVariables", "QueryTrueName", "QueryIsFile", "honk"};
     bool importsHost = false;
     for (const auto& [dll, functions] : Imports(Shipped().module)) {
         if (dll == "takecmd.dll") {

@@ -71,8 +71,8 @@ TEST(KeyTableCells, EveryNameAndCellMatchesTheReferenceDump) {
             for (int column = 0; column < g.columns; ++column) {
                 const KeyCode expected = cells[static_cast<size_t>(column)];
                 EXPECT_EQ(expected, KeyCell(row, column))
-                    << "row " << row << " (" << Visible(KeyName(row)) << ") column " << column
-                    << ": expected 0x" << std::hex << expected << ", found 0x" << KeyCell(row, column);
+                    << "row " << row << " (" << Visible(KeyName(row)) << ") column " << column << ": expected 0x"
+                    << std::hex << expected << ", found 0x" << KeyCell(row, column);
             }
         }
     }
@@ -93,8 +93,8 @@ TEST(KeyTableCells, EveryAliasMatchesTheReferenceListInOrder) {
 }
 
 TEST(KeyTableCells, ModifierPrefixesNameTheSevenColumns) {
-    const wchar_t* const expected[] = {L"", L"Shift-", L"Ctrl-", L"Alt-", L"Ctrl-Shift-", L"Ctrl-Alt-",
-                                       L"Ctrl-Alt-Shift-"};
+    const wchar_t* const expected[] = {L"",          L"Shift-",         L"Ctrl-", L"Alt-", L"Ctrl-Shift-",
+                                       L"Ctrl-Alt-", L"Ctrl-Alt-Shift-"};
     for (int column = 0; column < ModifierColumnCount; ++column) {
         EXPECT_TEXT_EQ(expected[column], ModifierPrefixes[column]) << "column " << column;
     }

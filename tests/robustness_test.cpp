@@ -54,7 +54,8 @@ RunParameters ReadParameters() {
     RunParameters parameters;
     if (const auto seed = Environment("CLAVONET_ROBUSTNESS_SEED")) parameters.seed = *seed;
     if (const auto steps = Environment("CLAVONET_ROBUSTNESS_STEPS")) parameters.steps = static_cast<long>(*steps);
-    if (const auto seconds = Environment("CLAVONET_ROBUSTNESS_SECONDS")) parameters.seconds = static_cast<unsigned>(*seconds);
+    if (const auto seconds = Environment("CLAVONET_ROBUSTNESS_SECONDS"))
+        parameters.seconds = static_cast<unsigned>(*seconds);
     return parameters;
 }
 
@@ -76,14 +77,12 @@ std::string Describe(uint64_t seed, const StepRecord& step) {
         const Keystroke& k = step.keystroke;
         char code[32];
         std::snprintf(code, sizeof code, "0x%X", static_cast<unsigned>(k.code));
-        text << "\n  key code " << code << " (" << k.code << "), held Shift/Ctrl/Alt bits " << k.held
-             << "\n  key name " << (k.hasName ? "\"" + Visible(k.name) + "\"" : std::string("(null pointer)"))
-             << "\n  command line (" << k.line.size() << " units) \"" << Visible(k.line) << "\"";
+        text << "\n  key code " << code << " (" << k.code << "), held Shift/Ctrl/Alt bits " << k.held << "\n  key name "
+             << (k.hasName ? "\"" + Visible(k.name) + "\"" : std::string("(null pointer)")) << "\n  command line ("
+             << k.line.size() << " units) \"" << Visible(k.line) << "\"";
     } else if (step.kind == "command") {
-        if (step.nullArguments)
-            text << "\n  clavonet with a null argument pointer";
-        else
-            text << "\n  clavonet (" << step.arguments.size() << " units) \"" << Visible(step.arguments) << "\"";
+        if (step.nullArguments) text << "\n  clavonet with a null argument pointer";
+        else text << "\n  clavonet (" << step.arguments.size() << " units) \"" << Visible(step.arguments) << "\"";
     }
     if (!step.note.empty()) text << "\n  " << step.note;
     text << "\n  replay: CLAVONET_ROBUSTNESS_SEED=" << seed << " CLAVONET_ROBUSTNESS_STEPS=" << step.number + 1;
@@ -101,10 +100,11 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception) {
     if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                            static_cast<const char*>(address), &module))
         GetModuleFileNameA(module, name, MAX_PATH);
-    std::fprintf(stderr, "\nThe robustness run crashed: exception 0x%08lX in %s at +0x%llX, %s\n",
-                 static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode), name,
-                 static_cast<unsigned long long>(static_cast<const char*>(address) - reinterpret_cast<const char*>(module)),
-                 CrashStep ? Describe(CrashSeed, *CrashStep).c_str() : "before the first step");
+    std::fprintf(
+        stderr, "\nThe robustness run crashed: exception 0x%08lX in %s at +0x%llX, %s\n",
+        static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode), name,
+        static_cast<unsigned long long>(static_cast<const char*>(address) - reinterpret_cast<const char*>(module)),
+        CrashStep ? Describe(CrashSeed, *CrashStep).c_str() : "before the first step");
     std::fflush(stderr);
     return EXCEPTION_EXECUTE_HANDLER;
 }
@@ -224,7 +224,8 @@ private:
         if (!condition) Fail(problem);
     }
     void ExpectText(const std::wstring& expected, const std::wstring& actual, const std::string& what) {
-        if (expected != actual) Fail(what + ":\n    expected \"" + Visible(expected) + "\"\n    actual   \"" + Visible(actual) + "\"");
+        if (expected != actual)
+            Fail(what + ":\n    expected \"" + Visible(expected) + "\"\n    actual   \"" + Visible(actual) + "\"");
     }
 
     void Start();
@@ -326,7 +327,8 @@ std::optional<Settings> Run::Understand(const ReportValues& shown) {
                 return true;
             }
         }
-        Fail("the report shows the sound \"" + Visible(label) + "\", which is no sound name and no .wav file of the run");
+        Fail("the report shows the sound \"" + Visible(label) +
+             "\", which is no sound name and no .wav file of the run");
         return false;
     };
     if (!sound(shown.success, settings.success, settings.successFile)) return std::nullopt;
@@ -359,7 +361,8 @@ void Run::CheckSuccessSound(const CallCounts& calls, int honks) {
     const int32_t code = settings_.success;
     if (code == 0 || code == 29) {
         Expect(calls.sounds.empty(), "sound code " + std::to_string(code) + " must not call PlaySoundW");
-        Expect(honks == (code == 29 ? 1 : 0), "sound code " + std::to_string(code) + " gave " + std::to_string(honks) + " honks");
+        Expect(honks == (code == 29 ? 1 : 0),
+               "sound code " + std::to_string(code) + " gave " + std::to_string(honks) + " honks");
         return;
     }
     Expect(honks == 0, "a honk for sound code " + std::to_string(code));
@@ -382,8 +385,8 @@ void Run::CheckSuccessSound(const CallCounts& calls, int honks) {
         for (const SystemAlias& row : SystemAliases) {
             if (row.code == code) alias = row.alias;
         }
-        Expect(sound.sound == reinterpret_cast<const wchar_t*>(static_cast<ULONG_PTR>(alias)) && sound.module == nullptr &&
-                   sound.flags == (SND_ALIAS_ID | SND_ASYNC),
+        Expect(sound.sound == reinterpret_cast<const wchar_t*>(static_cast<ULONG_PTR>(alias)) &&
+                   sound.module == nullptr && sound.flags == (SND_ALIAS_ID | SND_ASYNC),
                "system sound " + std::to_string(code) + " was not played by its alias");
     }
 }
@@ -515,9 +518,9 @@ void Run::CheckSaved(HKEY root, const char* label) {
         const std::string name = Visible(sound.soundName);
         Expect(code.present && code.type == REG_DWORD && code.data.size() == 4 && code.number() == sound.code,
                "\"" + name + "\" does not hold the reported sound" + where);
-        Expect(file.present == (code.number() == 30),
-               "\"" + Visible(sound.fileName) + "\" is " + (file.present ? "present" : "absent") + " with sound " +
-                   std::to_string(code.number()) + where);
+        Expect(file.present == (code.number() == 30), "\"" + Visible(sound.fileName) + "\" is " +
+                                                          (file.present ? "present" : "absent") + " with sound " +
+                                                          std::to_string(code.number()) + where);
         if (file.present)
             Expect(file.type == REG_SZ && file.text() == sound.file + L'\0',
                    "\"" + Visible(sound.fileName) + "\" is not the reported file with its terminator" + where);
@@ -555,7 +558,9 @@ std::optional<Run::Expectation> Run::Foresee(const std::vector<std::wstring>& ar
         } else if (option == L"/K") {
             const int32_t code = Tables().Parse(value);
             if (code <= 0) {
-                const wchar_t* message = code == 0 ? L"Unknown key name" : code == -1 ? L"Invalid hotkey" : L"Key not allowed";
+                const wchar_t* message = code == 0    ? L"Unknown key name"
+                                         : code == -1 ? L"Invalid hotkey"
+                                                      : L"Key not allowed";
                 return Expectation{1, L"", prefix_ + message + L": \"" + AsciiUpper(argument) + L"\"\r\n"};
             }
             hotkey = code;
@@ -599,7 +604,8 @@ std::optional<Run::Expectation> Run::Foresee(const std::vector<std::wstring>& ar
     }
     expectation.out += ReportText(Shown(settings, Tables()));
     if (save != 0)
-        expectation.out += std::wstring(L"\r\nSettings saved to the registry (") + (save == 1 ? L"HKCU" : L"HKLM") + L").\r\n";
+        expectation.out +=
+            std::wstring(L"\r\nSettings saved to the registry (") + (save == 1 ? L"HKCU" : L"HKLM") + L").\r\n";
     return expectation;
 }
 
@@ -630,13 +636,16 @@ void Run::RunCommand(int kind) {
         RefusedStatus = dice_.Pick(statuses);
         refusal = dice_.Chance(50) ? RefuseKey : RefuseHotkeyValue;
         if (refusal == RefuseKey) {
-            refusing.emplace(Shipped().module, "advapi32.dll", "RegCreateKeyExW", reinterpret_cast<void*>(&RefuseToCreate));
+            refusing.emplace(Shipped().module, "advapi32.dll", "RegCreateKeyExW",
+                             reinterpret_cast<void*>(&RefuseToCreate));
         } else {
-            refusing.emplace(Shipped().module, "advapi32.dll", "RegSetValueExW", reinterpret_cast<void*>(&RefuseTheHotkey));
+            refusing.emplace(Shipped().module, "advapi32.dll", "RegSetValueExW",
+                             reinterpret_cast<void*>(&RefuseTheHotkey));
             PassedSetValue = refusing->original_as<decltype(PassedSetValue)>();
         }
-        step_.note = std::string("the registry refuses ") + (refusal == RefuseKey ? "to create the key" : "the hotkey value") +
-                     " with status " + std::to_string(RefusedStatus);
+        step_.note = std::string("the registry refuses ") +
+                     (refusal == RefuseKey ? "to create the key" : "the hotkey value") + " with status " +
+                     std::to_string(RefusedStatus);
     }
     std::vector<wchar_t> text(step_.arguments.begin(), step_.arguments.end());
     text.insert(text.end(), {0, 0xFDFD});
@@ -650,8 +659,8 @@ void Run::RunCommand(int kind) {
     Expect(text == before, "the command changed the host's argument text");
     if (expectation) {
         ++tally_.foreseen;
-        Expect(result == expectation->result, "result " + std::to_string(result) + " instead of " +
-                                                  std::to_string(expectation->result));
+        Expect(result == expectation->result,
+               "result " + std::to_string(result) + " instead of " + std::to_string(expectation->result));
         ExpectText(expectation->out, out, "standard output");
         ExpectText(expectation->err, err, "standard error");
     }
@@ -700,8 +709,7 @@ void Run::RunCommand(int kind) {
         Expect(refusal != NoRefusal, "a save failed although the registry refused nothing");
         ExpectText(ExpectedSystemText(RefusedStatus), errors.detail, "the system's text for the refused save");
         break;
-    default:
-        Fail("the command returned " + std::to_string(result));
+    default: Fail("the command returned " + std::to_string(result));
     }
     if (!report || !problems_.empty()) return;
 
@@ -753,6 +761,7 @@ void Run::CheckBareReport() {
 void Run::Restart() {
     step_.kind = "restart";
     ++tally_.restarts;
+    // clang-format off
     static const struct {
         const wchar_t* text;
         bool current;
@@ -760,6 +769,7 @@ void Run::Restart() {
         {L"30", true}, {L"24", true}, {L"24.00", true}, {L"100", true}, {L" 25", true},
         {L"23", false}, {L"8", false}, {L"7", false},   {L"101", false}, {L"abc", false}, {L"", false},
     };
+    // clang-format on
     const auto& version = versions[dice_.Below(static_cast<int>(std::size(versions)))];
     const bool transient = dice_.Chance(15);
     const bool pipe = dice_.Chance(15);
@@ -847,10 +857,8 @@ void RemoveFolder(const std::wstring& folder) {
         do {
             const std::wstring name = found.cFileName;
             if (name == L"." || name == L"..") continue;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveFolder(folder + name + L"\\");
-            else
-                DeleteFileW(Extended(folder + name).c_str());
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveFolder(folder + name + L"\\");
+            else DeleteFileW(Extended(folder + name).c_str());
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }
@@ -897,13 +905,25 @@ SoundFiles MakeSoundFiles() {
     for (wchar_t& c : slashed) {
         if (c == L'\\') c = L'/';
     }
-    files.good = {ding, AsciiUpper(ding), tone, L"ding.wav", L"DING.WAV", L"tone.wav", L".\\ding.wav",
-                  L"sub.dir\\..\\ding.wav", slashed, longest};
+    files.good = {ding,           AsciiUpper(ding),         tone,    L"ding.wav", L"DING.WAV", L"tone.wav",
+                  L".\\ding.wav", L"sub.dir\\..\\ding.wav", slashed, longest};
     for (const std::wstring& name : files.good) files.wavs.push_back(TrueName(name));
-    files.bad = {L"nothere.wav", L"song.mp3", L"my.ding.wav", L"dotted.dir\\noext", L"*.wav", L"d?ng.wav",
-                 L"x://host/a.wav", L"http://example.com/ding.wav", L"<>.wav", slashed, L"sub.dir",
-                 L"ding.wav.bak", L"\"" + files.folder + std::wstring(1100, L'n') + L".wav\"", L"..",
-                 L"\"c:\\no such folder\\ding.wav\"", tooLong};
+    files.bad = {L"nothere.wav",
+                 L"song.mp3",
+                 L"my.ding.wav",
+                 L"dotted.dir\\noext",
+                 L"*.wav",
+                 L"d?ng.wav",
+                 L"x://host/a.wav",
+                 L"http://example.com/ding.wav",
+                 L"<>.wav",
+                 slashed,
+                 L"sub.dir",
+                 L"ding.wav.bak",
+                 L"\"" + files.folder + std::wstring(1100, L'n') + L".wav\"",
+                 L"..",
+                 L"\"c:\\no such folder\\ding.wav\"",
+                 tooLong};
     return files;
 }
 
@@ -957,7 +977,8 @@ TEST_F(RobustnessTest, ARandomMixOfKeystrokesCommandsAndRestartsKeepsEveryRule) 
     const SoundFiles files = MakeSoundFiles();
     RunJob job{ReadParameters(), &files, {}};
     const LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(&ReportCrash);
-    const HANDLE thread = CreateThread(nullptr, 256u << 20, &RunThread, &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    const HANDLE thread =
+        CreateThread(nullptr, 256u << 20, &RunThread, &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     ASSERT_NE(nullptr, thread);
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
@@ -966,14 +987,16 @@ TEST_F(RobustnessTest, ARandomMixOfKeystrokesCommandsAndRestartsKeepsEveryRule) 
     RemoveFolder(files.folder);
 
     const Tally& t = job.outcome.tally;
-    std::printf("robustness run: seed %llu, %ld of %ld steps: %ld keystrokes (%ld taken), %ld commands "
-                "(results 0/1/2: %ld/%ld/%ld; %ld overflows, %ld lists, %ld helps; saved %ld HKCU, %ld HKLM), "
-                "%ld restarts\n",
-                static_cast<unsigned long long>(job.parameters.seed), t.steps, job.parameters.steps, t.keystrokes,
-                t.taken, t.commands, t.results[0], t.results[1], t.results[2], t.overflows, t.lists, t.helps,
-                t.savedUser, t.savedMachine, t.restarts);
-    std::printf("  %ld commands foreseen exactly, %ld keystrokes taken by name, %ld reports with a file sound; messages:",
-                t.foreseen, t.takenByName, t.fileSounds);
+    std::printf(
+        "robustness run: seed %llu, %ld of %ld steps: %ld keystrokes (%ld taken), %ld commands "
+        "(results 0/1/2: %ld/%ld/%ld; %ld overflows, %ld lists, %ld helps; saved %ld HKCU, %ld HKLM), "
+        "%ld restarts\n",
+        static_cast<unsigned long long>(job.parameters.seed), t.steps, job.parameters.steps, t.keystrokes, t.taken,
+        t.commands, t.results[0], t.results[1], t.results[2], t.overflows, t.lists, t.helps, t.savedUser,
+        t.savedMachine, t.restarts);
+    std::printf(
+        "  %ld commands foreseen exactly, %ld keystrokes taken by name, %ld reports with a file sound; messages:",
+        t.foreseen, t.takenByName, t.fileSounds);
     for (const auto& [message, count] : t.messages) std::printf(" \"%s\" %ld,", Visible(message).c_str(), count);
     std::printf("\n");
     if (!job.outcome.failure.empty()) ADD_FAILURE() << job.outcome.failure;

@@ -24,8 +24,8 @@ struct Snapshot {
 };
 
 Snapshot Current() {
-    return {PluginSettings.hotkey, PluginSettings.successSound, PluginSettings.failureSound,
-            PluginSettings.successFile, PluginSettings.failureFile};
+    return {PluginSettings.hotkey, PluginSettings.successSound, PluginSettings.failureSound, PluginSettings.successFile,
+            PluginSettings.failureFile};
 }
 
 void Apply(const Snapshot& s) {
@@ -199,6 +199,7 @@ struct LoadCase {
 TEST_F(SettingsTest, LoadAppliesACompleteValidSetOrNothing) {
     const std::wstring path1023 = L"C:\\" + Repeat(L'a', 1016) + L".wav";
     const std::wstring path1024 = L"C:\\" + Repeat(L'a', 1017) + L".wav";
+    // clang-format off
     const LoadCase cases[] = {
         {"no key", true, [] {}, 1, {}},
         {"complete", true, [] { Complete(0x1003F, 1, 29); }, 0, {0x1003F, 1, 29, L"", L""}},
@@ -275,6 +276,7 @@ TEST_F(SettingsTest, LoadAppliesACompleteValidSetOrNothing) {
          },
          1, {}},
     };
+    // clang-format on
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.what);
         DeleteSettingsKey(Root);

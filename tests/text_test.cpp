@@ -1,7 +1,6 @@
 // The wide-text helpers at and beyond their capacity: a result is always
 // terminated inside the buffer and nothing past the buffer is written.
 #include "base/base.h"
-#include "base/base.h"
 #include "tests/support/visible_text.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +80,7 @@ TEST(CopyText, ATextOfTheFullCommonCapacityIsCutByOne) {
 }
 
 TEST(AppendText, FillsUpToTheCapacityAndNoFurther) {
+    // clang-format off
     const struct {
         int capacity;
         const wchar_t* before;  // with its terminator
@@ -94,6 +94,7 @@ TEST(AppendText, FillsUpToTheCapacityAndNoFurther) {
         {8, L"", L"0123456789", L"0123456"},
         {1, L"", L"x", L""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "capacity " << c.capacity << ", " << Visible(c.before) << " + "
                                         << Visible(c.text));
@@ -124,6 +125,7 @@ TEST(TextLength, CountsUpToTheTerminator) {
 }
 
 TEST(CaseFolding, OnlyAsciiLettersFold) {
+    // clang-format off
     const struct {
         const wchar_t* a;
         const wchar_t* b;
@@ -139,6 +141,7 @@ TEST(CaseFolding, OnlyAsciiLettersFold) {
         {L"[", L"{", false},
         {L"Z", L"z", true},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(Visible(c.a) + " / " + Visible(c.b));
         EXPECT_EQ(c.equal, EqualsIgnoringCase(c.a, c.b));

@@ -1,7 +1,7 @@
 // The clavonet command's argument tokenizer, run in-process on the checked
 // build of the plug-in's code, where out-of-bounds indexing traps.
-#include "command/command.h"
 #include "base/base.h"
+#include "command/command.h"
 #include "tests/support/loaded_plugin.h"
 
 #include <algorithm>
@@ -24,6 +24,7 @@ struct Range {
     wchar_t first;
     wchar_t last;
 };
+// clang-format off
 constexpr Range Latin1WhiteSpace[] = {
     {0x0009, 0x000D},
     {0x0020, 0x0020},
@@ -36,6 +37,7 @@ constexpr Range Latin1Letters[] = {
     {0x00D8, 0x00F6},
     {0x00F8, 0x00FF},
 };
+// clang-format on
 
 template <size_t N> bool InRanges(const Range (&ranges)[N], wchar_t c) {
     for (const Range& range : ranges)
@@ -50,6 +52,7 @@ struct Classified {
     bool space;
     bool letter;
 };
+// clang-format off
 constexpr Classified WideCharacters[] = {
     {0x0100, false, true },  // A with macron
     {0x03C9, false, true },  // small omega
@@ -60,6 +63,7 @@ constexpr Classified WideCharacters[] = {
     {0x2190, false, false},  // leftwards arrow
     {0xFFFF, false, false},  // never either
 };
+// clang-format on
 
 const Classified* FindWide(wchar_t c) {
     for (const Classified& entry : WideCharacters)
@@ -113,8 +117,8 @@ std::vector<std::wstring> CutArguments(const std::wstring& text) {
             piece.clear();
             url = false;
         } else {
-            const bool urlMark = c == L':' && !piece.empty() && ExpectLetter(text[i - 1]) &&
-                                 text.compare(i + 1, 2, L"//") == 0;
+            const bool urlMark =
+                c == L':' && !piece.empty() && ExpectLetter(text[i - 1]) && text.compare(i + 1, 2, L"//") == 0;
             if (urlMark) url = true;
             if (!urlMark && c == L'/' && !quoted && !url && piece.size() >= 2 && piece[0] == L'/') {
                 pieces.push_back(piece);
@@ -205,7 +209,7 @@ std::string Disagreement(const Outcome& expected, int result, const std::wstring
     if (result != expected.result)
         return "result " + std::to_string(result) + ", expected " + std::to_string(expected.result);
     if (result < 0) {
-        const wchar_t* message = expected.overflowAt == 8191 ? Overflow8191
+        const wchar_t* message = expected.overflowAt == 8191   ? Overflow8191
                                  : expected.overflowAt == 8192 ? Overflow8192
                                                                : L"(overflow at an impossible position)";
         return err == message ? "" : "standard error: " + Visible(err) + ", expected " + Visible(message);
@@ -331,6 +335,7 @@ struct SplitCase {
 };
 
 TEST_F(TokenizerTest, WorkedExamples) {
+    // clang-format off
     const SplitCase cases[] = {
         {L"/C:x/K:y",                   2, {L"/C:x", L"/K:y"}},
         {L"/K:Alt-F1/C:none/E:none",    3, {L"/K:Alt-F1", L"/C:none", L"/E:none"}},
@@ -367,10 +372,12 @@ TEST_F(TokenizerTest, WorkedExamples) {
         {L"/K=x",                       1, {L"/K=x"}},
         {L"a,b",                        1, {L"a,b"}},
     };
+    // clang-format on
     ExpectSplits(cases);
 }
 
 TEST_F(TokenizerTest, WhiteSpaceQuotesAndLetters) {
+    // clang-format off
     const SplitCase cases[] = {
         {L"",                         0, {}},
         {L"  \t \r\n ",               0, {}},
@@ -401,6 +408,7 @@ TEST_F(TokenizerTest, WhiteSpaceQuotesAndLetters) {
         {L"/:://a/b",                 3, {L"/::", L"//a", L"/b"}},
         {L"://x/y",                   1, {L"://x/y"}},
     };
+    // clang-format on
     ExpectSplits(cases);
 }
 
@@ -429,11 +437,15 @@ std::wstring Repeat(const wchar_t* piece, int times) {
     return text;
 }
 
-std::wstring Letters(int count) { return std::wstring(static_cast<size_t>(count), L'q'); }
+std::wstring Letters(int count) {
+    return std::wstring(static_cast<size_t>(count), L'q');
+}
 
 // 1023 one-letter arguments take positions 0 to 2045; an argument of 6145
 // characters then ends at position 8190.
-std::wstring FullBufferOf1024Arguments() { return Repeat(L"a ", 1023) + Letters(6145); }
+std::wstring FullBufferOf1024Arguments() {
+    return Repeat(L"a ", 1023) + Letters(6145);
+}
 
 struct LimitCase {
     const char* name;
@@ -467,8 +479,8 @@ TEST_F(TokenizerTest, BufferAndArgumentLimits) {
         {"then white space only", FullBufferOf1024Arguments() + L" \t ", 1024, L"", OnesThen(1023, 6145)},
         {"then a blank and a letter", FullBufferOf1024Arguments() + L" b", -1, Overflow8192, {}},
         {"then a blank and a quoted blank", FullBufferOf1024Arguments() + L" \" \"", -1, Overflow8192, {}},
-        {"1024 arguments ending at 8188, then two more", Repeat(L"a ", 1023) + Letters(6143) + L" b c", 1024,
-         L"", OnesThen(1023, 6143)},
+        {"1024 arguments ending at 8188, then two more", Repeat(L"a ", 1023) + Letters(6143) + L" b c", 1024, L"",
+         OnesThen(1023, 6143)},
     };
     for (const LimitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -490,8 +502,7 @@ TEST_F(TokenizerTest, BufferAndArgumentLimits) {
 TEST_F(TokenizerTest, OverflowMessageCarriesTheBatchPosition) {
     EnterBatchFile(L"C:\\setup.btm", L"7");
     EXPECT_EQ(-1, TokenizeArguments(Letters(9000).c_str()));
-    EXPECT_TEXT_EQ(L"Clavonet plugin: C:\\setup.btm [7]  Buffer overflow: b = 8191, MAX_ARG_LEN = 8192 \r\n",
-                   Err());
+    EXPECT_TEXT_EQ(L"Clavonet plugin: C:\\setup.btm [7]  Buffer overflow: b = 8191, MAX_ARG_LEN = 8192 \r\n", Err());
 }
 
 // ---- Generated texts -------------------------------------------------------
@@ -500,6 +511,7 @@ struct Symbol {
     const wchar_t* text;
     int weight;
 };
+// clang-format off
 constexpr Symbol Symbols[] = {
     {L"\"",     8}, {L"/",     12}, {L":",      5}, {L"://",   3}, {L"x://",  2}, {L"/K:",    3},
     {L"a",     12}, {L"Z",      4}, {L"7",      4}, {L"\u00C0", 1}, {L"\u0416", 1}, {L"\u00AA", 1},
@@ -507,6 +519,7 @@ constexpr Symbol Symbols[] = {
     {L"\u0085", 2}, {L"\u3000", 2}, {L"\u2003", 1}, {L"\u2190", 1}, {L"\uFFFF", 1}, {L"!",      1},
     {L"=",      1}, {L"\\",     1}, {L",",      1}, {L"[",      1},
 };
+// clang-format on
 constexpr const wchar_t* Separators[] = {L" ", L"  ", L"\t", L"\u00A0", L"\u3000", L"\r\n"};
 constexpr const wchar_t* ShortArguments[] = {L"a", L"/b", L"/a/b", L"\" \"", L"ab", L"\"/c d\"", L"x://y/z"};
 
@@ -611,8 +624,8 @@ TEST_F(TokenizerTest, GeneratedTextsKeepEveryRule) {
         if (!fault.empty()) {
             ++failures;
             ADD_FAILURE() << "seed " << seed << ", case " << n << " (" << shape << ", " << text.size()
-                          << " characters): " << fault << "\n  text: "
-                          << (text.size() <= 300 ? Visible(text) : "(too long to show)");
+                          << " characters): " << fault
+                          << "\n  text: " << (text.size() <= 300 ? Visible(text) : "(too long to show)");
         }
         overflows += result < 0;
         full += result == MAX_ARGS;

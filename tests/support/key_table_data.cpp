@@ -35,7 +35,8 @@ KeyTableData Read(bool current) {
         const std::vector<std::wstring> fields = Fields(line);
         data.keys.push_back(fields[0]);
         std::vector<int32_t> row;
-        for (size_t i = 1; i < fields.size(); ++i) row.push_back(static_cast<int32_t>(std::stol(fields[i], nullptr, 0)));
+        for (size_t i = 1; i < fields.size(); ++i)
+            row.push_back(static_cast<int32_t>(std::stol(fields[i], nullptr, 0)));
         for (const int32_t cell : row) {
             if (cell > 0) data.codes.push_back(cell);
         }
@@ -97,7 +98,7 @@ int32_t KeyTableData::Parse(const std::wstring& text) const {
             static const struct {
                 const wchar_t* word;
                 int bit;
-            } modifiers[] = {{L"s", 1}, {L"shift", 1}, {L"c", 2},   {L"ctl", 2},
+            } modifiers[] = {{L"s", 1},    {L"shift", 1},   {L"c", 2}, {L"ctl", 2},
                              {L"ctrl", 2}, {L"control", 2}, {L"a", 4}, {L"alt", 4}};
             int bit = 0;
             for (const auto& modifier : modifiers) {

@@ -55,8 +55,8 @@ StoredValue ReadValue(HKEY root, const wchar_t* name) {
     return value;
 }
 
-void WriteSettingsValues(HKEY root, int32_t hotkey, int32_t success, int32_t failure,
-                         const std::wstring& successFile, const std::wstring& failureFile) {
+void WriteSettingsValues(HKEY root, int32_t hotkey, int32_t success, int32_t failure, const std::wstring& successFile,
+                         const std::wstring& failureFile) {
     WriteNumberValue(root, L"Copy hotkey", hotkey);
     WriteNumberValue(root, L"Copy success sound", success);
     WriteNumberValue(root, L"Copy failure sound", failure);

@@ -4,8 +4,8 @@
 
 namespace {
 
-const std::vector<wchar_t> WhiteSpaceUnits = {L'\t', L'\n', L'\v', L'\f', L'\r', L' ', 0x00A0, 0x0085,
-                                              0x1680, 0x2007, 0x2028, 0x3000, 0xFEFF};
+const std::vector<wchar_t> WhiteSpaceUnits = {L'\t',  L'\n',  L'\v',  L'\f',  L'\r',  L' ',  0x00A0,
+                                              0x0085, 0x1680, 0x2007, 0x2028, 0x3000, 0xFEFF};
 
 std::wstring WithRandomCase(Dice& dice, std::wstring text) {
     for (wchar_t& c : text) {
@@ -22,8 +22,12 @@ std::wstring Mutated(Dice& dice, std::wstring text) {
     const size_t at = text.empty() ? 0 : static_cast<size_t>(dice.Below(static_cast<int>(text.size())));
     switch (dice.Below(7)) {
     case 0: text.insert(at, RandomText(dice, 1)); break;
-    case 1: if (!text.empty()) text.erase(at, 1); break;
-    case 2: if (!text.empty()) text[at] = RandomText(dice, 1)[0]; break;
+    case 1:
+        if (!text.empty()) text.erase(at, 1);
+        break;
+    case 2:
+        if (!text.empty()) text[at] = RandomText(dice, 1)[0];
+        break;
     case 3: text += L"-"; break;
     case 4: text.insert(0, L"-"); break;
     case 5: text += std::wstring(static_cast<size_t>(dice.Between(1000, 1100)), L'x'); break;
@@ -45,7 +49,8 @@ std::wstring SpellCell(Dice& dice, const KeyTableData& tables, size_t row, size_
     // Canonical order per column: Ctrl, Alt, Shift.
     static const std::vector<std::vector<int>> held = {{}, {1}, {2}, {4}, {2, 1}, {2, 4}, {2, 4, 1}};
     std::vector<int> modifiers = held[column];
-    if (dice.Chance(40)) std::shuffle(modifiers.begin(), modifiers.end(), std::mt19937(static_cast<unsigned>(dice.Below(1000))));
+    if (dice.Chance(40))
+        std::shuffle(modifiers.begin(), modifiers.end(), std::mt19937(static_cast<unsigned>(dice.Below(1000))));
     if (!modifiers.empty() && dice.Chance(5)) modifiers.push_back(modifiers.front());
     std::wstring name;
     for (const int modifier : modifiers) {
@@ -189,8 +194,8 @@ std::wstring ValueOption(Dice& dice, const wchar_t* letter, const std::wstring& 
 }
 
 const std::vector<std::wstring> SoundNameTexts = {
-    L"None", L"Success", L"Asterisk", L"Question", L"Hand", L"Exit", L"Start", L"Welcome", L"Exclamation",
-    L"Exclam", L"Default", L"OK", L"Error", L"Honk", L"*", L"!", L"?"};
+    L"None",   L"Success", L"Asterisk", L"Question", L"Hand", L"Exit", L"Start", L"Welcome", L"Exclamation",
+    L"Exclam", L"Default", L"OK",       L"Error",    L"Honk", L"*",    L"!",     L"?"};
 
 // A sound name in any case, or a real .wav file named in one of many ways.
 std::wstring GoodSoundValue(Dice& dice, const SoundFiles& files) {
@@ -198,8 +203,8 @@ std::wstring GoodSoundValue(Dice& dice, const SoundFiles& files) {
 }
 
 std::wstring SoundValue(Dice& dice, const SoundFiles& files, bool tidy) {
-    static const std::vector<std::wstring> words = {L"beep", L"succ", L"Successs", L"ding*", L"", L"No ne",
-                                                    L"NONE ", L"x://", L"Hand!", L"Erro r"};
+    static const std::vector<std::wstring> words = {L"beep",  L"succ",  L"Successs", L"ding*", L"",
+                                                    L"No ne", L"NONE ", L"x://",     L"Hand!", L"Erro r"};
     const int kind = dice.Below(100);
     if (kind < 55 || (tidy && kind < 75)) return WithRandomCase(dice, dice.Pick(SoundNameTexts));
     if (tidy || kind < 75) {
@@ -230,9 +235,10 @@ std::wstring HotkeyValue(Dice& dice, bool tidy) {
 
 std::wstring Junk(Dice& dice) {
     static const std::vector<std::wstring> pieces = {
-        L"foo", L"/x", L"/dr", L"/S!!", L"/LL", L"/", L"//", L"///", L"/1://b/c", L"x://y/z", L"/[!*.bak",
-        L"*.tmp]", L"%s%n%d", L"/%s", L"\"", L"a\"b c\"d", L"\"\"", L"\" \"", L"/K=x", L"a,b", L"/C\"x\"",
-        L"/?x", L"/??x", L"/?/?", L"-K:F5", L"\\K:F5", L"/\x00C4", L"/\xD83D\xDE00"};
+        L"foo", L"/x",        L"/dr",     L"/S!!",     L"/LL",    L"/",       L"//",
+        L"///", L"/1://b/c",  L"x://y/z", L"/[!*.bak", L"*.tmp]", L"%s%n%d",  L"/%s",
+        L"\"",  L"a\"b c\"d", L"\"\"",    L"\" \"",    L"/K=x",   L"a,b",     L"/C\"x\"",
+        L"/?x", L"/??x",      L"/?/?",    L"-K:F5",    L"\\K:F5", L"/\x00C4", L"/\xD83D\xDE00"};
     if (dice.Chance(70)) return dice.Pick(pieces);
     return RandomText(dice, static_cast<size_t>(dice.Between(1, 30)));
 }
@@ -303,8 +309,7 @@ PlannedArguments RandomPlannedArguments(Dice& dice, const SoundFiles& files) {
         // unless it is quoted.
         const bool mustQuote = argument.find_first_of(L" \t\n\r\v\f\xA0", 0) != std::wstring::npos ||
                                argument.find(L'/', 1) != std::wstring::npos;
-        if (i > 0)
-            planned.text += std::wstring(static_cast<size_t>(dice.Between(1, 3)), dice.Pick(separators));
+        if (i > 0) planned.text += std::wstring(static_cast<size_t>(dice.Between(1, 3)), dice.Pick(separators));
         planned.text += (mustQuote || dice.Chance(15)) ? L"\"" + argument + L"\"" : argument;
         planned.arguments.push_back(argument);
     }
@@ -315,8 +320,10 @@ std::wstring RandomArguments(Dice& dice, const SoundFiles& files, bool tidy) {
     std::wstring text;
     if (dice.Chance(5)) {
         // Beyond the tokenizer's buffer, or close to its edge.
-        const size_t length = static_cast<size_t>(dice.Chance(80) ? dice.Between(7800, 8800) : dice.Between(8800, 20000));
-        if (dice.Chance(30)) return ValueOption(dice, dice.Chance(50) ? L"C" : L"K", std::wstring(length, L'a') + L".wav");
+        const size_t length =
+            static_cast<size_t>(dice.Chance(80) ? dice.Between(7800, 8800) : dice.Between(8800, 20000));
+        if (dice.Chance(30))
+            return ValueOption(dice, dice.Chance(50) ? L"C" : L"K", std::wstring(length, L'a') + L".wav");
         if (dice.Chance(25)) {
             // More than the tokenizer's 1024 arguments.
             static const std::vector<std::wstring> shortPieces = {L"/D", L"/S", L"/s!", L"x", L"/K:F5", L"\"\"", L"/?"};

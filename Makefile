@@ -7,9 +7,11 @@
 #             terminal; ARGS='-c "set _4ver=23" -c restart -i' passes arguments
 # make bench  build, then time the shipped DLL against baselines
 # make pictures  redraw the keyboard pictures of docs/ from the plug-in's list
+# make lint   check the layout (clang-format), clang-tidy's findings over the
+#             plug-in and its tests, and the include layers
 BUILD := build
 
-.PHONY: demo test test-clang dist shell bench pictures build deps clean
+.PHONY: demo test test-clang dist shell bench pictures lint build deps clean
 
 deps:
 	@scripts/install-deps.sh
@@ -44,6 +46,13 @@ bench: build
 
 pictures: build
 	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/pictures.sh $(abspath $(BUILD))
+
+# clang-tidy reads build-clang's compile commands; configuring it is enough.
+lint:
+	@scripts/install-deps.sh clang
+	@scripts/install-deps.sh lint
+	@cmake --preset clang >/dev/null
+	@scripts/lint.sh build-clang
 
 clean:
 	rm -rf $(BUILD) build-clang dist

@@ -46,9 +46,9 @@ HOST_API int CrLf(void);
 // buffers hold 1024 characters (the error prefix's 8192); the second
 // argument is always 1.
 HOST_API int ExpandVariables(wchar_t* buffer, int recursive);
-// Writes the full true path of name into out (32,768 characters, zero-filled
-// by the caller); out stays empty when the name is not valid.
-HOST_API int QueryTrueName(const wchar_t* name, wchar_t* out);
+// Writes the full true path of name into trueName (32,768 characters,
+// zero-filled by the caller); trueName stays empty when the name is not valid.
+HOST_API int QueryTrueName(const wchar_t* name, wchar_t* trueName);
 // Nonzero when name is an existing file.
 HOST_API int QueryIsFile(const wchar_t* name);
 // The host's error beep.

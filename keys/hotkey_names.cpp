@@ -83,7 +83,7 @@ private:
         return name[length_] == 0;
     }
 
-    wchar_t text_[MaxLength - 1];
+    wchar_t text_[MaxLength - 1]{};
     int length_ = 0;
     uint32_t hash_ = KeyNameHashSeed;
 };

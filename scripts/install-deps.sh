@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what the build and the tests need on Debian, if it is missing;
-# with the argument clang, also what the clang build needs.
+# with the argument clang, also what the clang build needs; with lint, also
+# clang-format and clang-tidy.
 set -e
 packages=""
 # A command on PATH, or a program at an absolute path (not a folder named
@@ -21,6 +22,10 @@ if [ "$1" = clang ]; then
   need clang clang
   need ld.lld lld
   need llvm-ar llvm
+fi
+if [ "$1" = lint ]; then
+  need clang-format-14 clang-format
+  need clang-tidy-14 clang-tidy
 fi
 [ -f /usr/src/googletest/CMakeLists.txt ] || packages="$packages googletest"
 [ -z "$packages" ] && exit 0

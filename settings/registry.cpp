@@ -36,11 +36,10 @@ void ReadFileName(HKEY key, const wchar_t* name, wchar_t (&out)[TextCapacity]) {
     DWORD size = sizeof out;
     const LSTATUS status = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(out), &size);
     const DWORD count = size / static_cast<DWORD>(sizeof(wchar_t));
-    if (status != ERROR_SUCCESS || type != REG_SZ) {
-        out[0] = 0;
-    } else if (count < TextCapacity) {
+    const bool text = status == ERROR_SUCCESS && type == REG_SZ;
+    if (text && count < TextCapacity) {
         out[count] = 0;
-    } else if (!HasTerminator(out, TextCapacity)) {
+    } else if (!text || !HasTerminator(out, TextCapacity)) {
         out[0] = 0;
     }
 }

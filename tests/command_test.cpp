@@ -31,7 +31,7 @@ protected:
     static std::wstring ReportNow() {
         ClearOutput();
         Command(L"");
-        const std::wstring report = Out();
+        std::wstring report = Out();
         ClearOutput();
         return report;
     }
@@ -291,7 +291,7 @@ struct FormatRequest {
 DWORD WINAPI FakeFormatMessage(DWORD flags, LPCVOID source, DWORD id, DWORD language, LPWSTR out, DWORD size,
                                va_list* /*arguments*/) {
     Requested = {flags, source, id, language, size};
-    const DWORD length = static_cast<DWORD>(lstrlenW(SystemText));
+    const auto length = static_cast<DWORD>(lstrlenW(SystemText));
     if (length == 0 || length >= size) return 0;
     lstrcpynW(out, SystemText, static_cast<int>(size));
     return length;
@@ -346,6 +346,7 @@ TEST_F(CommandTest, AFileSoundShowsItsTrueNameInTheReport) {
     EXPECT_EQ(0, Command(L"/C:\"" + path + L"\" /E:none /S"));
     const std::wstring report = ExpectedReport(L"Alt-C", full, L"None");
     EXPECT_TEXT_EQ(report + L"\r\nSettings saved to the registry (HKCU).\r\n", Out());
+    // NOLINTNEXTLINE(readability-redundant-string-cstr): c_str() cuts the stored text at its terminator
     EXPECT_TEXT_EQ(full, ReadValue(HKEY_CURRENT_USER, L"Copy success filename").text().c_str());
 
     // The name is kept beside code 30 and replaced when the sound changes.

@@ -27,7 +27,7 @@ TEST(PluginRecord, FieldsStandAtTheirOffsets) {
 
     EXPECT_TEXT_EQ(L"Clavonet", FieldAt<const wchar_t*>(record, 0));
     for (const size_t offset : {8u, 16u, 24u}) {
-        const wchar_t* text = FieldAt<const wchar_t*>(record, offset);
+        const auto* text = FieldAt<const wchar_t*>(record, offset);
         ASSERT_NE(nullptr, text) << "offset " << offset;
         EXPECT_NE(0, text[0]) << "offset " << offset;
     }
@@ -140,8 +140,9 @@ std::set<std::string> ExportNames(HMODULE module) {
     const auto* functionRvas = At<DWORD>(module, exports->AddressOfFunctions);
     const auto* nameOrdinals = At<WORD>(module, exports->AddressOfNameOrdinals);
     for (DWORD slot = 0; slot < exports->NumberOfFunctions; ++slot) {
-        if (functionRvas[slot] && std::count(nameOrdinals, nameOrdinals + exports->NumberOfNames, slot) == 0)
+        if (functionRvas[slot] && std::count(nameOrdinals, nameOrdinals + exports->NumberOfNames, slot) == 0) {
             names.insert("(an export without a name)");
+        }
     }
     const auto* nameRvas = At<DWORD>(module, exports->AddressOfNames);
     for (DWORD i = 0; i < exports->NumberOfNames; ++i) names.insert(At<char>(module, nameRvas[i]));
@@ -152,11 +153,12 @@ std::set<std::string> ExportNames(HMODULE module) {
 std::vector<std::pair<std::string, std::set<std::string>>> Imports(HMODULE module) {
     std::vector<std::pair<std::string, std::set<std::string>>> imports;
     const IMAGE_DATA_DIRECTORY& directory = Directory(module, IMAGE_DIRECTORY_ENTRY_IMPORT);
-    for (auto* entry = At<IMAGE_IMPORT_DESCRIPTOR>(module, directory.VirtualAddress); entry->Name; ++entry) {
+    for (const auto* entry = At<IMAGE_IMPORT_DESCRIPTOR>(module, directory.VirtualAddress); entry->Name; ++entry) {
         std::string dll = At<char>(module, entry->Name);
         for (char& c : dll) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
         std::set<std::string> functions;
-        for (auto* thunk = At<IMAGE_THUNK_DATA>(module, entry->OriginalFirstThunk); thunk->u1.AddressOfData; ++thunk) {
+        for (const auto* thunk = At<IMAGE_THUNK_DATA>(module, entry->OriginalFirstThunk); thunk->u1.AddressOfData;
+             ++thunk) {
             if (IMAGE_SNAP_BY_ORDINAL(thunk->u1.Ordinal)) {
                 functions.insert(std::to_string(IMAGE_ORDINAL(thunk->u1.Ordinal)) + " (by ordinal)");
                 continue;
@@ -184,10 +186,11 @@ TEST(BuiltDll, ImportsOnlySystemDllsAndTheHostFunctions) {
     for (const auto& [dll, functions] : Imports(Shipped().module)) {
         if (dll == "takecmd.dll") {
             importsHost = true;
-            for (const std::string& function : functions)
-                EXPECT_TRUE(hostFunctions.count(function)) << "TakeCmd.dll offers no " << function;
+            for (const std::string& function : functions) {
+                EXPECT_TRUE(hostFunctions.contains(function)) << "TakeCmd.dll offers no " << function;
+            }
         } else {
-            EXPECT_TRUE(system.count(dll) || dll.rfind("api-ms-win-", 0) == 0) << "imports " << dll;
+            EXPECT_TRUE(system.contains(dll) || dll.rfind("api-ms-win-", 0) == 0) << "imports " << dll;
         }
     }
     EXPECT_TRUE(importsHost);

@@ -47,9 +47,11 @@ const ModifierState States[] = {
 // The plug-in's cells of the generation in force, by display name.
 std::map<std::wstring, KeyCode> CellsByName() {
     std::map<std::wstring, KeyCode> cells;
-    for (int row = 0; row < KeyCount(); ++row)
-        for (int column = 0; column < KeyColumnCount(); ++column)
+    for (int row = 0; row < KeyCount(); ++row) {
+        for (int column = 0; column < KeyColumnCount(); ++column) {
             cells[std::wstring(ModifierPrefixes[column]) + KeyName(row)] = KeyCell(row, column);
+        }
+    }
     return cells;
 }
 
@@ -89,8 +91,9 @@ TEST_P(HostKeyboard, EveryAvailableHotkeyCanBePressed) {
     for (const ModifierState& state : States) {
         for (int virtualKey = 1; virtualKey < 255; ++virtualKey) {
             HostKey key;
-            if (HostKeyOf(static_cast<WORD>(virtualKey), state.controlKeyState, current, key))
+            if (HostKeyOf(static_cast<WORD>(virtualKey), state.controlKeyState, current, key)) {
                 pressable[key.name] = key.code;
+            }
         }
     }
     for (int row = 0; row < KeyCount(); ++row) {

@@ -343,7 +343,7 @@ protected:
         return calls;
     }
     static int RecordingQPuts(const wchar_t* text) {
-        Calls().push_back(text);
+        Calls().emplace_back(text);
         return 0;
     }
 };
@@ -419,10 +419,10 @@ std::vector<std::wstring> NamePieces() {
         L"\u00A0", L"\x7F", L"\x1",
     };
     // clang-format on
-    for (const LegacyKeyRow& row : LegacyKeyTable) pieces.push_back(row.name);
-    for (const CurrentKeyRow& row : CurrentKeyTable) pieces.push_back(row.name);
-    for (const LegacyKeyAlias& alias : LegacyKeyAliases) pieces.push_back(alias.alias);
-    for (const CurrentKeyAlias& alias : CurrentKeyAliases) pieces.push_back(alias.alias);
+    for (const LegacyKeyRow& row : LegacyKeyTable) pieces.emplace_back(row.name);
+    for (const CurrentKeyRow& row : CurrentKeyTable) pieces.emplace_back(row.name);
+    for (const LegacyKeyAlias& alias : LegacyKeyAliases) pieces.emplace_back(alias.alias);
+    for (const CurrentKeyAlias& alias : CurrentKeyAliases) pieces.emplace_back(alias.alias);
     return pieces;
 }
 
@@ -501,6 +501,7 @@ TEST(ParseHotkeyName, GeneratedBadInputGivesOnlyTableResults) {
         const bool current = i % 2 == 1;
         KeyGenerationScope generation(current);
         const std::wstring text = GeneratedName(pieces, random);
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the text before the call, kept to compare
         const std::wstring copy = text;
         const KeyCode code = ParseHotkeyName(text.c_str());
         if (code == 0) {
@@ -511,7 +512,7 @@ TEST(ParseHotkeyName, GeneratedBadInputGivesOnlyTableResults) {
             ++outcomes[2];
         } else {
             ++outcomes[3];
-            ASSERT_TRUE(code > 0 && codes[current].count(code))
+            ASSERT_TRUE(code > 0 && codes[current].contains(code))
                 << GenerationLabel(current) << ": " << Visible(text.substr(0, 200)) << " gave " << code;
         }
         ASSERT_EQ(copy, text) << "the text was changed";
@@ -558,8 +559,11 @@ private:
 
 std::wstring RandomAsciiCase(std::wstring text, std::mt19937& random) {
     for (wchar_t& c : text) {
-        if (random() % 2) c = AsciiUpper(std::wstring(1, c))[0];
-        else c = AsciiLower(std::wstring(1, c))[0];
+        if (random() % 2) {
+            c = AsciiUpper(std::wstring(1, c))[0];
+        } else {
+            c = AsciiLower(std::wstring(1, c))[0];
+        }
     }
     return text;
 }

@@ -54,8 +54,9 @@ RunParameters ReadParameters() {
     RunParameters parameters;
     if (const auto seed = Environment("CLAVONET_ROBUSTNESS_SEED")) parameters.seed = *seed;
     if (const auto steps = Environment("CLAVONET_ROBUSTNESS_STEPS")) parameters.steps = static_cast<long>(*steps);
-    if (const auto seconds = Environment("CLAVONET_ROBUSTNESS_SECONDS"))
+    if (const auto seconds = Environment("CLAVONET_ROBUSTNESS_SECONDS")) {
         parameters.seconds = static_cast<unsigned>(*seconds);
+    }
     return parameters;
 }
 
@@ -81,8 +82,11 @@ std::string Describe(uint64_t seed, const StepRecord& step) {
              << (k.hasName ? "\"" + Visible(k.name) + "\"" : std::string("(null pointer)")) << "\n  command line ("
              << k.line.size() << " units) \"" << Visible(k.line) << "\"";
     } else if (step.kind == "command") {
-        if (step.nullArguments) text << "\n  clavonet with a null argument pointer";
-        else text << "\n  clavonet (" << step.arguments.size() << " units) \"" << Visible(step.arguments) << "\"";
+        if (step.nullArguments) {
+            text << "\n  clavonet with a null argument pointer";
+        } else {
+            text << "\n  clavonet (" << step.arguments.size() << " units) \"" << Visible(step.arguments) << "\"";
+        }
     }
     if (!step.note.empty()) text << "\n  " << step.note;
     text << "\n  replay: CLAVONET_ROBUSTNESS_SEED=" << seed << " CLAVONET_ROBUSTNESS_STEPS=" << step.number + 1;
@@ -98,8 +102,9 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception) {
     HMODULE module = nullptr;
     char name[MAX_PATH] = "an unknown module";
     if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                           static_cast<const char*>(address), &module))
+                           static_cast<const char*>(address), &module)) {
         GetModuleFileNameA(module, name, MAX_PATH);
+    }
     std::fprintf(
         stderr, "\nThe robustness run crashed: exception 0x%08lX in %s at +0x%llX, %s\n",
         static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode), name,
@@ -147,6 +152,27 @@ std::wstring SoundShown(int32_t code, const std::wstring& file) {
         if (row.code == code) return row.name;
     }
     return code == 30 ? file : L"";
+}
+
+// What follows an option's letter and its ':' or '='.
+std::wstring OptionValue(const std::wstring& argument) {
+    std::wstring value = argument.substr(2);
+    if (!value.empty() && (value[0] == L':' || value[0] == L'=')) value.erase(0, 1);
+    return value;
+}
+
+// The code a /C: or /E: value names: a sound name's, or 30 for a file.
+int32_t SoundCodeOf(const std::wstring& value) {
+    for (const ExpectedSoundName& row : ExpectedSoundNames) {
+        if (SameIgnoringAsciiCase(value, row.name)) return row.code;
+    }
+    return 30;
+}
+
+// The message for a hotkey the tables refuse with 0, -1 or -2.
+const wchar_t* HotkeyMessage(int32_t code) {
+    if (code == 0) return L"Unknown key name";
+    return code == -1 ? L"Invalid hotkey" : L"Key not allowed";
 }
 
 ReportValues Shown(const Settings& settings, const KeyTableData& tables) {
@@ -224,19 +250,45 @@ private:
         if (!condition) Fail(problem);
     }
     void ExpectText(const std::wstring& expected, const std::wstring& actual, const std::string& what) {
-        if (expected != actual)
+        if (expected != actual) {
             Fail(what + ":\n    expected \"" + Visible(expected) + "\"\n    actual   \"" + Visible(actual) + "\"");
+        }
     }
 
     void Start();
     void PressKey();
+    struct KeystrokeFate {
+        bool looksAtModifiers = true;
+        bool taken = false;
+    };
+    KeystrokeFate Foresee(const Keystroke& k) const;
     void RunCommand(int kind);
+    Refusal RefuseSaves(std::optional<ImportHook>& refusing);
+    struct Streams {
+        std::wstring out;
+        std::wstring err;
+        std::wstring both;  // both in the order written
+    };
+    void CheckResult(int result, const Streams& streams, const CommandOutput& output, const CommandErrors& errors,
+                     Refusal refusal);
+    void FollowReport(const CommandOutput& output, const CommandErrors& errors, Refusal refusal);
     struct Expectation {
         int result = 0;
         std::wstring out;
         std::wstring err;
     };
+    struct Options {
+        int32_t hotkey = -1;
+        int32_t success = -1;
+        int32_t failure = -1;
+        std::wstring successFile;
+        std::wstring failureFile;
+        bool defaults = false;
+        bool restore = false;
+        int save = 0;
+    };
     std::optional<Expectation> Foresee(const std::vector<std::wstring>& arguments);
+    std::optional<Expectation> Foresee(const Options& options);
     void CheckBareReport();
     void Restart();
     void ChangeBatchState();
@@ -275,13 +327,21 @@ std::string Run::Go() {
         step_ = StepRecord{};
         step_.number = number;
         const int kind = dice_.Below(100);
-        if (kind < 50) PressKey();
-        else if (kind < 70) RunCommand(RandomCommand);
-        else if (kind < 78) RunCommand(TidyCommand);
-        else if (kind < 90) RunCommand(PlannedCommand);
-        else if (kind < 95) CheckBareReport();
-        else if (kind < 98) Restart();
-        else ChangeBatchState();
+        if (kind < 50) {
+            PressKey();
+        } else if (kind < 70) {
+            RunCommand(RandomCommand);
+        } else if (kind < 78) {
+            RunCommand(TidyCommand);
+        } else if (kind < 90) {
+            RunCommand(PlannedCommand);
+        } else if (kind < 95) {
+            CheckBareReport();
+        } else if (kind < 98) {
+            Restart();
+        } else {
+            ChangeBatchState();
+        }
         ++tally_.steps;
         if (!problems_.empty()) {
             std::string text = Describe(parameters_.seed, step_);
@@ -342,8 +402,9 @@ Run::Restore Run::PredictRestore() const {
     for (const SavedSet* saved : {&user_, &machine_}) {
         if (saved->state == SavedSet::Unknown) return Restore::Unsure;
         if (saved->state == SavedSet::Known &&
-            (saved->settings.hotkey == 0 || Tables().IsValid(saved->settings.hotkey)))
+            (saved->settings.hotkey == 0 || Tables().IsValid(saved->settings.hotkey))) {
             return saved == &user_ ? Restore::User : Restore::Machine;
+        }
     }
     return Restore::Neither;
 }
@@ -391,24 +452,27 @@ void Run::CheckSuccessSound(const CallCounts& calls, int honks) {
     }
 }
 
+// What the handler must do with a keystroke, worked out from the tables.
+Run::KeystrokeFate Run::Foresee(const Keystroke& k) const {
+    KeystrokeFate fate;
+    int32_t code = k.code;
+    if (code == 0) {
+        code = (current_ && k.hasName) ? Tables().Parse(k.name) : 0;
+        fate.looksAtModifiers = code != 0;
+    }
+    if (fate.looksAtModifiers) {
+        const int32_t bits[8] = {0, 0, 0, 0x20000, 0, 0, 0x40000, current_ ? 0x60000 : 0};
+        fate.taken = (code | bits[k.held]) == settings_.hotkey;
+    }
+    return fate;
+}
+
 void Run::PressKey() {
     step_.kind = "keystroke";
     step_.keystroke = RandomKeystroke(dice_, settings_.hotkey, current_);
     const Keystroke& k = step_.keystroke;
     ++tally_.keystrokes;
-
-    // What the handler must do, worked out from the tables.
-    bool looksAtModifiers = true;
-    int32_t code = k.code;
-    if (code == 0) {
-        code = (current_ && k.hasName) ? Tables().Parse(k.name) : 0;
-        looksAtModifiers = code != 0;
-    }
-    bool taken = false;
-    if (looksAtModifiers) {
-        const int32_t bits[8] = {0, 0, 0, 0x20000, 0, 0, 0x40000, current_ ? 0x60000 : 0};
-        taken = (code | bits[k.held]) == settings_.hotkey;
-    }
+    const auto [looksAtModifiers, taken] = Foresee(k);
 
     // The host's buffers, each with a guard after its terminator.
     const wchar_t guard = 0xFDFD;
@@ -459,9 +523,10 @@ void Run::PressKey() {
     if (taken && k.code == 0) ++tally_.takenByName;
     if (taken && !k.line.empty()) {
         const std::optional<std::wstring> clipboard = ReadClipboardText();
-        if (clipboard != k.line)
+        if (clipboard != k.line) {
             Fail("the clipboard holds \"" + Visible(clipboard.value_or(L"(no text)")).substr(0, 300) +
                  "\" instead of the command line");
+        }
         Expect(calls.globalAlloc == 1 && calls.freed.empty(), "the copy's memory was not handed to the clipboard");
         CheckSuccessSound(calls, honked);
     } else {
@@ -484,17 +549,21 @@ void Run::CheckErrorMessage(const CommandErrors& errors) {
         Expect(!HasAsciiLowerCase(quoted), "the quoted argument is not upper-cased");
         if (message == L"Unknown option") Expect(!quoted.empty() && quoted[0] == L'/', "an unknown option without '/'");
         if (message == L"Syntax error") Expect(quoted.empty() || quoted[0] != L'/', "a syntax error for an option");
-        if (message == L"Unknown key name" || message == L"Invalid hotkey" || message == L"Key not allowed")
+        if (message == L"Unknown key name" || message == L"Invalid hotkey" || message == L"Key not allowed") {
             Expect(quoted.rfind(L"/K", 0) == 0, "a hotkey message that does not quote a /K argument");
+        }
         if (message == L"Unknown sound") Expect(quoted.find(L'.') == std::wstring::npos, "an unknown sound with a dot");
-        if (message == L"Wildcards not allowed")
+        if (message == L"Wildcards not allowed") {
             Expect(quoted.find(L'.') != std::wstring::npos && quoted.find_first_of(L"*?") != std::wstring::npos,
                    "a wildcard message for a text without a dot and a wildcard");
+        }
     } else if (errors.kind == CommandErrors::QuotedTrueName) {
-        if (message == L"Only .WAV files are supported")
+        if (message == L"Only .WAV files are supported") {
             Expect(!EndsLikeAWav(quoted) && quoted.size() < 1024, "a .wav file refused as not a .wav file");
-        if (message == L"Filename too long (1023 characters max) ")
+        }
+        if (message == L"Filename too long (1023 characters max) ") {
             Expect(quoted.size() >= 1024, "a file name of fewer than 1024 characters refused as too long");
+        }
     }
 }
 
@@ -521,9 +590,10 @@ void Run::CheckSaved(HKEY root, const char* label) {
         Expect(file.present == (code.number() == 30), "\"" + Visible(sound.fileName) + "\" is " +
                                                           (file.present ? "present" : "absent") + " with sound " +
                                                           std::to_string(code.number()) + where);
-        if (file.present)
+        if (file.present) {
             Expect(file.type == REG_SZ && file.text() == sound.file + L'\0',
                    "\"" + Visible(sound.fileName) + "\" is not the reported file with its terminator" + where);
+        }
     }
 }
 
@@ -531,51 +601,38 @@ void Run::CheckSaved(HKEY root, const char* label) {
 // the command; nullopt when it restores from a registry root whose content
 // the run does not know.
 std::optional<Run::Expectation> Run::Foresee(const std::vector<std::wstring>& arguments) {
-    int32_t hotkey = -1;
-    int32_t success = -1;
-    int32_t failure = -1;
-    std::wstring successFile;
-    std::wstring failureFile;
-    bool defaults = false;
-    bool restore = false;
-    int save = 0;
+    Options options;
     for (const std::wstring& argument : arguments) {
         const std::wstring option = AsciiUpper(argument.substr(0, 2));
-        std::wstring value = argument.substr(2);
-        if (!value.empty() && (value[0] == L':' || value[0] == L'=')) value.erase(0, 1);
+        const std::wstring value = OptionValue(argument);
         if (option == L"/C" || option == L"/E") {
-            int32_t code = 30;
-            std::wstring file;
-            for (const ExpectedSoundName& row : ExpectedSoundNames) {
-                if (SameIgnoringAsciiCase(value, row.name)) {
-                    code = row.code;
-                    break;
-                }
-            }
-            if (code == 30) file = TrueName(value);
-            (option == L"/C" ? success : failure) = code;
-            (option == L"/C" ? successFile : failureFile) = file;
+            const int32_t code = SoundCodeOf(value);
+            (option == L"/C" ? options.success : options.failure) = code;
+            (option == L"/C" ? options.successFile : options.failureFile) = code == 30 ? TrueName(value) : L"";
         } else if (option == L"/K") {
             const int32_t code = Tables().Parse(value);
             if (code <= 0) {
-                const wchar_t* message = code == 0    ? L"Unknown key name"
-                                         : code == -1 ? L"Invalid hotkey"
-                                                      : L"Key not allowed";
-                return Expectation{1, L"", prefix_ + message + L": \"" + AsciiUpper(argument) + L"\"\r\n"};
+                return Expectation{1, L"", prefix_ + HotkeyMessage(code) + L": \"" + AsciiUpper(argument) + L"\"\r\n"};
             }
-            hotkey = code;
+            options.hotkey = code;
         } else if (AsciiUpper(argument) == L"/D") {
-            defaults = true;
+            options.defaults = true;
         } else if (AsciiUpper(argument) == L"/R") {
-            restore = true;
+            options.restore = true;
         } else if (AsciiUpper(argument) == L"/S") {
-            save = 1;
+            options.save = 1;
         } else if (AsciiUpper(argument) == L"/S!") {
-            save = 2;
+            options.save = 2;
         } else {
             return std::nullopt;
         }
     }
+    return Foresee(options);
+}
+
+// What a command of these options must do.
+std::optional<Run::Expectation> Run::Foresee(const Options& options) {
+    const auto& [hotkey, success, failure, successFile, failureFile, defaults, restore, save] = options;
     Expectation expectation;
     Settings settings = settings_;
     if (defaults && restore) return Expectation{1, L"", prefix_ + L"Can't combine /D and /R\r\n"};
@@ -603,9 +660,10 @@ std::optional<Run::Expectation> Run::Foresee(const std::vector<std::wstring>& ar
         settings.failureFile = failureFile;
     }
     expectation.out += ReportText(Shown(settings, Tables()));
-    if (save != 0)
+    if (save != 0) {
         expectation.out +=
             std::wstring(L"\r\nSettings saved to the registry (") + (save == 1 ? L"HKCU" : L"HKLM") + L").\r\n";
+    }
     return expectation;
 }
 
@@ -631,31 +689,15 @@ void Run::RunCommand(int kind) {
     // Now and then the registry refuses a save.
     Refusal refusal = NoRefusal;
     std::optional<ImportHook> refusing;
-    if (kind != PlannedCommand && dice_.Chance(8)) {
-        static const std::vector<LSTATUS> statuses = {ERROR_ACCESS_DENIED, ERROR_WRITE_FAULT, -1, -5, 0x2000FFFF};
-        RefusedStatus = dice_.Pick(statuses);
-        refusal = dice_.Chance(50) ? RefuseKey : RefuseHotkeyValue;
-        if (refusal == RefuseKey) {
-            refusing.emplace(Shipped().module, "advapi32.dll", "RegCreateKeyExW",
-                             reinterpret_cast<void*>(&RefuseToCreate));
-        } else {
-            refusing.emplace(Shipped().module, "advapi32.dll", "RegSetValueExW",
-                             reinterpret_cast<void*>(&RefuseTheHotkey));
-            PassedSetValue = refusing->original_as<decltype(PassedSetValue)>();
-        }
-        step_.note = std::string("the registry refuses ") +
-                     (refusal == RefuseKey ? "to create the key" : "the hotkey value") + " with status " +
-                     std::to_string(RefusedStatus);
-    }
+    if (kind != PlannedCommand && dice_.Chance(8)) refusal = RefuseSaves(refusing);
     std::vector<wchar_t> text(step_.arguments.begin(), step_.arguments.end());
     text.insert(text.end(), {0, 0xFDFD});
     const std::vector<wchar_t> before = text;
     StandinClearCapturedOutput();
     const int result = Shipped().clavonet(text.data());
     refusing.reset();
-    const std::wstring out = StandinCapturedOutput(1);
-    const std::wstring err = StandinCapturedOutput(2);
-    const std::wstring both = StandinCapturedOutput(0);
+    const Streams streams{StandinCapturedOutput(1), StandinCapturedOutput(2), StandinCapturedOutput(0)};
+    const auto& [out, err, both] = streams;
     Expect(text == before, "the command changed the host's argument text");
     if (expectation) {
         ++tally_.foreseen;
@@ -667,14 +709,43 @@ void Run::RunCommand(int kind) {
 
     const CommandOutput output = ReadCommandOutput(out, Tables().list);
     const CommandErrors errors = ReadCommandErrors(err, prefix_);
-    if (output.kind == CommandOutput::Unrecognized)
+    if (output.kind == CommandOutput::Unrecognized) {
         Fail("standard output is not made of the plug-in's texts: \"" + Visible(out) + "\"");
-    if (errors.kind == CommandErrors::Unrecognized)
+    }
+    if (errors.kind == CommandErrors::Unrecognized) {
         Fail("standard error is not one message of the plug-in: \"" + Visible(err) + "\"");
+    }
     if (!problems_.empty()) return;
     CheckErrorMessage(errors);
     if (!errors.message.empty()) ++tally_.messages[errors.message];
+    CheckResult(result, streams, output, errors, refusal);
+    if (output.kind != CommandOutput::Report || !problems_.empty()) return;
+    FollowReport(output, errors, refusal);
+}
 
+// Makes the registry refuse to create the settings key, or to set the
+// hotkey value, with a status picked at random.
+Refusal Run::RefuseSaves(std::optional<ImportHook>& refusing) {
+    static const std::vector<LSTATUS> statuses = {ERROR_ACCESS_DENIED, ERROR_WRITE_FAULT, -1, -5, 0x2000FFFF};
+    RefusedStatus = dice_.Pick(statuses);
+    const Refusal refusal = dice_.Chance(50) ? RefuseKey : RefuseHotkeyValue;
+    if (refusal == RefuseKey) {
+        refusing.emplace(Shipped().module, "advapi32.dll", "RegCreateKeyExW", reinterpret_cast<void*>(&RefuseToCreate));
+    } else {
+        refusing.emplace(Shipped().module, "advapi32.dll", "RegSetValueExW", reinterpret_cast<void*>(&RefuseTheHotkey));
+        PassedSetValue = refusing->original_as<decltype(PassedSetValue)>();
+    }
+    step_.note = std::string("the registry refuses ") +
+                 (refusal == RefuseKey ? "to create the key" : "the hotkey value") + " with status " +
+                 std::to_string(RefusedStatus);
+    return refusal;
+}
+
+// The command's result against its output and messages, and the order in
+// which both streams were written.
+void Run::CheckResult(int result, const Streams& streams, const CommandOutput& output, const CommandErrors& errors,
+                      Refusal refusal) {
+    const auto& [out, err, both] = streams;
     const bool report = output.kind == CommandOutput::Report;
     switch (result) {
     case 0:
@@ -711,8 +782,11 @@ void Run::RunCommand(int kind) {
         break;
     default: Fail("the command returned " + std::to_string(result));
     }
-    if (!report || !problems_.empty()) return;
+}
 
+// A report: where /R restored from, the settings now in force, and what a
+// save left in the registry.
+void Run::FollowReport(const CommandOutput& output, const CommandErrors& errors, Refusal refusal) {
     if (output.restore == CommandOutput::RestoredUser || output.restore == CommandOutput::RestoredMachine ||
         output.restore == CommandOutput::NotFound) {
         const Restore predicted = PredictRestore();
@@ -857,8 +931,11 @@ void RemoveFolder(const std::wstring& folder) {
         do {
             const std::wstring name = found.cFileName;
             if (name == L"." || name == L"..") continue;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveFolder(folder + name + L"\\");
-            else DeleteFileW(Extended(folder + name).c_str());
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveFolder(folder + name + L"\\");
+            } else {
+                DeleteFileW(Extended(folder + name).c_str());
+            }
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }
@@ -936,7 +1013,7 @@ struct RunOutcome {
 
 struct RunJob {
     RunParameters parameters;
-    const SoundFiles* files;
+    const SoundFiles* files = nullptr;
     RunOutcome outcome;
 };
 

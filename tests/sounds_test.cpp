@@ -148,8 +148,9 @@ TEST_F(PlaybackTest, APlatformFailureIsNotLookedAt) {
 // ---- Names --------------------------------------------------------------
 
 std::wstring AlternatingCase(std::wstring text) {
-    for (size_t i = 0; i < text.size(); ++i)
+    for (size_t i = 0; i < text.size(); ++i) {
         text[i] = (i % 2 ? AsciiUpper(text.substr(i, 1)) : AsciiLower(text.substr(i, 1)))[0];
+    }
     return text;
 }
 
@@ -175,8 +176,9 @@ TEST(SoundNames, ACodeIsNamedByItsFirstRow) {
     // clang-format on
     for (SoundCode code = -3; code <= 33; ++code) {
         const wchar_t* expected = nullptr;
-        for (const Case& c : named)
+        for (const Case& c : named) {
             if (c.code == code) expected = c.name;
+        }
         const wchar_t* name = SoundName(code);
         if (!expected) {
             EXPECT_EQ(nullptr, name) << "code " << code << " is " << (name ? Visible(name) : "");
@@ -209,8 +211,9 @@ protected:
         fileName[TextCapacity - 1] = 0;
         const SoundCode code =
             ParseSoundArgument(writable.data(), *reinterpret_cast<wchar_t(*)[TextCapacity]>(fileName.data()));
-        for (size_t i = TextCapacity; i < TextCapacity + Guard; ++i)
+        for (size_t i = TextCapacity; i < TextCapacity + Guard; ++i) {
             EXPECT_EQ(L'#', fileName[i]) << "written past the file name's 1024 characters";
+        }
         return {code, writable.data(), fileName.data()};
     }
 
@@ -259,8 +262,9 @@ std::wstring Quoted(const std::wstring& lead, const std::wstring& text) {
 TEST_F(SoundArgumentTest, EveryNameInAnyCaseGivesItsCode) {
     for (const ExpectedSoundName& sound : ExpectedSoundNames) {
         const std::wstring name = sound.name;
-        for (const std::wstring& typed : {name, AsciiLower(name), AsciiUpper(name), AlternatingCase(name)})
+        for (const std::wstring& typed : {name, AsciiLower(name), AsciiUpper(name), AlternatingCase(name)}) {
             ExpectAccepted(typed, sound.code);
+        }
     }
     ExpectAccepted(L"sUcCeSs", 1);
     ExpectAccepted(L"none", 0);
@@ -340,8 +344,11 @@ void RemoveTree(const std::wstring& folder) {
             const std::wstring name = found.cFileName;
             if (name == L"." || name == L"..") continue;
             const std::wstring path = folder + L"\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(path);
-            else DeleteFileW(path.c_str());
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(path);
+            } else {
+                DeleteFileW(path.c_str());
+            }
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }
@@ -360,8 +367,9 @@ protected:
             L"clavonet-sounds-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64());
         MakeFolder(std::wstring(temp, length) + unique);
         Folder = TrueFolder(std::wstring(temp, length) + unique);
-        for (const wchar_t* name : {L"ding.WAV", L"ding.mp3", L"my.ding.wav", L"success.wav", L"nodot"})
+        for (const wchar_t* name : {L"ding.WAV", L"ding.mp3", L"my.ding.wav", L"success.wav", L"nodot"}) {
             MakeFile(Folder + L"\\" + name);
+        }
         MakeFolder(Folder + L"\\dotted.dir");
         MakeFile(Folder + L"\\dotted.dir\\plain");
     }
@@ -483,8 +491,9 @@ bool WorkBufferWasZero = true;
 std::wstring AskedIsFile;
 
 int FakeQueryTrueName(const wchar_t* /*name*/, wchar_t* out) {
-    for (int i = 0; i < TrueNameCapacity; ++i)
+    for (int i = 0; i < TrueNameCapacity; ++i) {
         if (out[i]) WorkBufferWasZero = false;
+    }
     if (FakeFillsTheWholeBuffer) {
         for (int i = 0; i < TrueNameCapacity; ++i) out[i] = L'x';
         return 0;
@@ -731,8 +740,9 @@ TEST(BuiltInSound, TheShippedResourceHasTheLayoutThatShips) {
     EXPECT_NEAR(0.17, peak / FullScale, 0.01);
     EXPECT_LT(peakFrame, 11025u) << "the peak comes after the first quarter second";
     size_t nonzero = 0;
-    for (size_t frame = 22050; frame < 44100; ++frame)
+    for (size_t frame = 22050; frame < 44100; ++frame) {
         if (sample(frame) != 0) ++nonzero;
+    }
     EXPECT_EQ(0u, nonzero) << "the second half second is not silent";
 }
 

@@ -24,13 +24,15 @@ public:
     int capacity() const { return capacity_; }
     // The text up to its terminator, which must lie inside the capacity.
     std::wstring text() const {
-        for (int i = 0; i < capacity_; ++i)
+        for (int i = 0; i < capacity_; ++i) {
             if (cells_[static_cast<size_t>(i)] == 0) return std::wstring(cells_.data(), static_cast<size_t>(i));
+        }
         return L"(not terminated)";
     }
     bool guardsIntact() const {
-        for (size_t i = static_cast<size_t>(capacity_); i < cells_.size(); ++i)
+        for (auto i = static_cast<size_t>(capacity_); i < cells_.size(); ++i) {
             if (cells_[i] != Guard) return false;
+        }
         return true;
     }
 

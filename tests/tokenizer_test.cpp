@@ -40,8 +40,9 @@ constexpr Range Latin1Letters[] = {
 // clang-format on
 
 template <size_t N> bool InRanges(const Range (&ranges)[N], wchar_t c) {
-    for (const Range& range : ranges)
+    for (const Range& range : ranges) {
         if (c >= range.first && c <= range.last) return true;
+    }
     return false;
 }
 
@@ -66,8 +67,9 @@ constexpr Classified WideCharacters[] = {
 // clang-format on
 
 const Classified* FindWide(wchar_t c) {
-    for (const Classified& entry : WideCharacters)
+    for (const Classified& entry : WideCharacters) {
         if (entry.c == c) return &entry;
+    }
     return nullptr;
 }
 
@@ -85,7 +87,7 @@ bool ExpectLetter(wchar_t c) {
 
 TEST(CharacterClasses, Latin1FollowsTheFixedTables) {
     for (int i = 0; i <= 0xFF; ++i) {
-        const wchar_t c = static_cast<wchar_t>(i);
+        const auto c = static_cast<wchar_t>(i);
         EXPECT_EQ(InRanges(Latin1WhiteSpace, c), IsWhiteSpace(c)) << "U+" << std::hex << i;
         EXPECT_EQ(InRanges(Latin1Letters, c), IsLetter(c)) << "U+" << std::hex << i;
     }
@@ -171,6 +173,29 @@ std::string Describe(const char* what, int k) {
     return std::string(what) + " (argument " + std::to_string(k) + ")";
 }
 
+// The invariants of argument k, which starts at or after expectedStart.
+// Empty when all hold.
+std::string BrokenArgument(int k, const wchar_t* expectedStart) {
+    const wchar_t* const begin = ArgList.argbuf;
+    const wchar_t* const arg = ArgList.argv[k];
+    const int length = ArgList.arglen[k];
+    if (arg == nullptr) return Describe("argv is null", k);
+    if (k == 0 ? arg != begin : arg < expectedStart) return Describe("argument starts too early", k);
+    if (length < 0 || (arg - begin) + length > MAX_ARG_LEN - 1) {
+        return Describe("argument does not fit below position 8191", k);
+    }
+    for (const wchar_t* gap = expectedStart; gap < arg; ++gap) {
+        if (*gap != 0) return Describe("a character between arguments is not NUL", k);
+    }
+    for (int j = 0; j < length; ++j) {
+        if (arg[j] == 0) return Describe("NUL inside the argument", k);
+        if (arg[j] == L'"') return Describe("a double quote in the argument", k);
+    }
+    if (arg[length] != 0) return Describe("argument not NUL-terminated at arglen", k);
+    if (length > 0 && ExpectSpace(arg[length - 1])) return Describe("trailing white space", k);
+    return "";
+}
+
 // The invariants that hold after any call, checked without knowing the
 // text: after -1 only argc is defined. Empty when all hold.
 std::string BrokenInvariant(int result) {
@@ -181,24 +206,11 @@ std::string BrokenInvariant(int result) {
         if (ArgList.argv[k] != nullptr) return Describe("argv beyond argc is not null", k);
         if (ArgList.arglen[k] != 0) return Describe("arglen beyond argc is not 0", k);
     }
-    const wchar_t* const begin = ArgList.argbuf;
-    const wchar_t* expectedStart = begin;
+    const wchar_t* expectedStart = ArgList.argbuf;
     for (int k = 0; k < result; ++k) {
-        const wchar_t* const arg = ArgList.argv[k];
-        const int length = ArgList.arglen[k];
-        if (arg == nullptr) return Describe("argv is null", k);
-        if (k == 0 ? arg != begin : arg < expectedStart) return Describe("argument starts too early", k);
-        if (length < 0 || (arg - begin) + length > MAX_ARG_LEN - 1)
-            return Describe("argument does not fit below position 8191", k);
-        for (const wchar_t* gap = expectedStart; gap < arg; ++gap)
-            if (*gap != 0) return Describe("a character between arguments is not NUL", k);
-        for (int j = 0; j < length; ++j) {
-            if (arg[j] == 0) return Describe("NUL inside the argument", k);
-            if (arg[j] == L'"') return Describe("a double quote in the argument", k);
-        }
-        if (arg[length] != 0) return Describe("argument not NUL-terminated at arglen", k);
-        if (length > 0 && ExpectSpace(arg[length - 1])) return Describe("trailing white space", k);
-        expectedStart = arg + length + 1;
+        std::string broken = BrokenArgument(k, expectedStart);
+        if (!broken.empty()) return broken;
+        expectedStart = ArgList.argv[k] + ArgList.arglen[k] + 1;
     }
     return "";
 }
@@ -206,8 +218,9 @@ std::string BrokenInvariant(int result) {
 // Compares ArgList, the result and standard error with the prediction.
 // Empty when they agree.
 std::string Disagreement(const Outcome& expected, int result, const std::wstring& err) {
-    if (result != expected.result)
+    if (result != expected.result) {
         return "result " + std::to_string(result) + ", expected " + std::to_string(expected.result);
+    }
     if (result < 0) {
         const wchar_t* message = expected.overflowAt == 8191   ? Overflow8191
                                  : expected.overflowAt == 8192 ? Overflow8192
@@ -220,12 +233,15 @@ std::string Disagreement(const Outcome& expected, int result, const std::wstring
         const std::wstring& piece = expected.pieces[static_cast<size_t>(k)];
         const std::wstring trimmed = TrimmedEnd(piece);
         if (ArgList.argv[k] != ArgList.argbuf + position) return Describe("argument starts at the wrong position", k);
-        if (std::wstring(ArgList.argv[k], static_cast<size_t>(ArgList.arglen[k])) != trimmed)
+        if (std::wstring(ArgList.argv[k], static_cast<size_t>(ArgList.arglen[k])) != trimmed) {
             return Describe("argument text differs", k) + ": " + Visible(std::wstring(ArgList.argv[k])) +
                    ", expected " + Visible(trimmed);
-        for (size_t j = trimmed.size(); j <= piece.size(); ++j)
-            if (ArgList.argbuf[static_cast<size_t>(position) + j] != 0)
+        }
+        for (size_t j = trimmed.size(); j <= piece.size(); ++j) {
+            if (ArgList.argbuf[static_cast<size_t>(position) + j] != 0) {
                 return Describe("trimmed character or terminator not NUL", k);
+            }
+        }
         position += static_cast<int>(piece.size()) + 1;
     }
     if (position > MAX_ARG_LEN) return "arguments take more than 8192 positions";
@@ -238,17 +254,17 @@ std::string Disagreement(const Outcome& expected, int result, const std::wstring
 // them.
 class Neighbours {
 public:
-    Neighbours() {
-        padding_ = reinterpret_cast<unsigned char*>(ArgList.argbuf + MAX_ARG_LEN);
-        paddingSize_ = sizeof ArgList - static_cast<size_t>(padding_ - reinterpret_cast<unsigned char*>(&ArgList));
-        after_ = reinterpret_cast<const unsigned char*>(&ArgList + 1);
-        before_ = reinterpret_cast<const unsigned char*>(&ArgList);
+    Neighbours()
+        : padding_(reinterpret_cast<unsigned char*>(ArgList.argbuf + MAX_ARG_LEN)),
+          paddingSize_(sizeof ArgList - static_cast<size_t>(padding_ - reinterpret_cast<unsigned char*>(&ArgList))),
+          after_(reinterpret_cast<const unsigned char*>(&ArgList + 1)),
+          before_(reinterpret_cast<const unsigned char*>(&ArgList)) {
         MEMORY_BASIC_INFORMATION region{};
         VirtualQuery(after_, &region, sizeof region);
-        const auto regionEnd = static_cast<const unsigned char*>(region.BaseAddress) + region.RegionSize;
+        const auto* const regionEnd = static_cast<const unsigned char*>(region.BaseAddress) + region.RegionSize;
         afterSize_ = std::min<size_t>(Span, static_cast<size_t>(regionEnd - after_));
         VirtualQuery(before_ - 1, &region, sizeof region);
-        const auto regionStart = static_cast<const unsigned char*>(region.BaseAddress);
+        const auto* const regionStart = static_cast<const unsigned char*>(region.BaseAddress);
         beforeSize_ = std::min<size_t>(Span, static_cast<size_t>(before_ - regionStart));
         before_ -= beforeSize_;
     }
@@ -259,8 +275,9 @@ public:
         std::memcpy(savedBefore_, before_, beforeSize_);
     }
     bool Unchanged() const {
-        for (size_t i = 0; i < paddingSize_; ++i)
+        for (size_t i = 0; i < paddingSize_; ++i) {
             if (padding_[i] != sentinel_) return false;
+        }
         return std::memcmp(savedAfter_, after_, afterSize_) == 0 &&
                std::memcmp(savedBefore_, before_, beforeSize_) == 0;
     }
@@ -274,8 +291,8 @@ private:
     const unsigned char* before_;
     size_t afterSize_;
     size_t beforeSize_;
-    unsigned char savedAfter_[Span];
-    unsigned char savedBefore_[Span];
+    unsigned char savedAfter_[Span]{};
+    unsigned char savedBefore_[Span]{};
 };
 
 std::string VisibleList(const std::vector<std::wstring>& texts) {
@@ -318,8 +335,9 @@ protected:
 
     static std::vector<std::wstring> Arguments() {
         std::vector<std::wstring> arguments;
-        for (int k = 0; k < ArgList.argc; ++k)
+        for (int k = 0; k < ArgList.argc; ++k) {
             arguments.emplace_back(ArgList.argv[k], static_cast<size_t>(ArgList.arglen[k]));
+        }
         return arguments;
     }
 
@@ -417,6 +435,7 @@ TEST_F(TokenizerTest, NullTextLeavesTheListAlone) {
     std::vector<unsigned char> before(sizeof ArgList);
     std::memcpy(before.data(), &ArgList, sizeof ArgList);
     EXPECT_EQ(-1, TokenizeArguments(nullptr));
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): every byte, padding too, is left as it was
     EXPECT_EQ(0, std::memcmp(before.data(), &ArgList, sizeof ArgList));
     EXPECT_TEXT_EQ(L"", Both());
 }

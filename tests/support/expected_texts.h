@@ -70,11 +70,13 @@ inline std::wstring ExpectedSystemText(LSTATUS status) {
     if (status == -1) return L"Unknown error";
     wchar_t text[1024] = {};
     if (!FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
-                        nullptr, static_cast<DWORD>(status), 0, text, 1024, nullptr))
+                        nullptr, static_cast<DWORD>(status), 0, text, 1024, nullptr)) {
         return L"Error " + std::to_wstring(status);
+    }
     std::wstring line = text;
     while (!line.empty() &&
-           (line.back() == L' ' || (line.back() >= L'\t' && line.back() <= L'\r') || line.back() == 0xA0))
+           (line.back() == L' ' || (line.back() >= L'\t' && line.back() <= L'\r') || line.back() == 0xA0)) {
         line.pop_back();
+    }
     return line;
 }

@@ -108,15 +108,24 @@ CommandOutput ReadCommandOutput(const std::wstring& out, const std::wstring& lis
         if (!std::regex_match(out, match, ReportPattern())) return output;
         output.kind = CommandOutput::Report;
         const std::wstring restore = match[1];
-        if (restore.empty()) output.restore = CommandOutput::NoRestore;
-        else if (restore == L"Default plugin settings restored.\r\n") output.restore = CommandOutput::Defaults;
-        else if (restore == L"Settings not found in registry.\r\n") output.restore = CommandOutput::NotFound;
-        else output.restore = match[2] == L"HKCU" ? CommandOutput::RestoredUser : CommandOutput::RestoredMachine;
+        if (restore.empty()) {
+            output.restore = CommandOutput::NoRestore;
+        } else if (restore == L"Default plugin settings restored.\r\n") {
+            output.restore = CommandOutput::Defaults;
+        } else if (restore == L"Settings not found in registry.\r\n") {
+            output.restore = CommandOutput::NotFound;
+        } else {
+            output.restore = match[2] == L"HKCU" ? CommandOutput::RestoredUser : CommandOutput::RestoredMachine;
+        }
         output.report = {match[3], match[4], match[5]};
         const std::wstring save = match[6];
-        if (save.empty()) output.save = CommandOutput::NoSave;
-        else if (save == L"\r\n") output.save = CommandOutput::SaveFailed;
-        else output.save = match[7] == L"HKCU" ? CommandOutput::SavedUser : CommandOutput::SavedMachine;
+        if (save.empty()) {
+            output.save = CommandOutput::NoSave;
+        } else if (save == L"\r\n") {
+            output.save = CommandOutput::SaveFailed;
+        } else {
+            output.save = match[7] == L"HKCU" ? CommandOutput::SavedUser : CommandOutput::SavedMachine;
+        }
     }
     return output;
 }

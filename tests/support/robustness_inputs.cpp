@@ -10,8 +10,11 @@ const std::vector<wchar_t> WhiteSpaceUnits = {L'\t',  L'\n',  L'\v',  L'\f',  L'
 std::wstring WithRandomCase(Dice& dice, std::wstring text) {
     for (wchar_t& c : text) {
         if (!dice.Chance(30)) continue;
-        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-        else if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+        if (c >= L'a' && c <= L'z') {
+            c = static_cast<wchar_t>(c - L'a' + L'A');
+        } else if (c >= L'A' && c <= L'Z') {
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+        }
     }
     return text;
 }
@@ -49,8 +52,9 @@ std::wstring SpellCell(Dice& dice, const KeyTableData& tables, size_t row, size_
     // Canonical order per column: Ctrl, Alt, Shift.
     static const std::vector<std::vector<int>> held = {{}, {1}, {2}, {4}, {2, 1}, {2, 4}, {2, 4, 1}};
     std::vector<int> modifiers = held[column];
-    if (dice.Chance(40))
+    if (dice.Chance(40)) {
         std::shuffle(modifiers.begin(), modifiers.end(), std::mt19937(static_cast<unsigned>(dice.Below(1000))));
+    }
     if (!modifiers.empty() && dice.Chance(5)) modifiers.push_back(modifiers.front());
     std::wstring name;
     for (const int modifier : modifiers) {
@@ -72,8 +76,8 @@ std::wstring SpellCell(Dice& dice, const KeyTableData& tables, size_t row, size_
 // A name for any cell of either generation, sometimes a little broken.
 std::wstring RandomCellName(Dice& dice) {
     const KeyTableData& tables = AnyTables(dice);
-    const size_t row = static_cast<size_t>(dice.Below(static_cast<int>(tables.keys.size())));
-    const size_t column = static_cast<size_t>(dice.Below(7));
+    const auto row = static_cast<size_t>(dice.Below(static_cast<int>(tables.keys.size())));
+    const auto column = static_cast<size_t>(dice.Below(7));
     // The legacy tables have no Ctrl-Alt-Shift column: such a name reads as 0.
     const std::wstring name = column < tables.cells[row].size() ? SpellCell(dice, tables, row, column)
                                                                 : L"Ctrl-Alt-Shift-" + tables.keys[row];
@@ -120,16 +124,24 @@ std::wstring RandomText(Dice& dice, size_t length) {
     std::wstring text;
     while (text.size() < length) {
         const int kind = dice.Below(100);
-        if (kind < 55) text += static_cast<wchar_t>(dice.Between(0x20, 0x7E));
-        else if (kind < 65) text += dice.Pick(WhiteSpaceUnits);
-        else if (kind < 75) text += static_cast<wchar_t>(dice.Between(0xA1, 0xFF));
-        else if (kind < 85) text += static_cast<wchar_t>(dice.Between(0x100, 0xD7FF));
-        else if (kind < 89) text += static_cast<wchar_t>(dice.Between(0xE000, 0xFFFF));
-        else if (kind < 95 && text.size() + 1 < length) {
+        if (kind < 55) {
+            text += static_cast<wchar_t>(dice.Between(0x20, 0x7E));
+        } else if (kind < 65) {
+            text += dice.Pick(WhiteSpaceUnits);
+        } else if (kind < 75) {
+            text += static_cast<wchar_t>(dice.Between(0xA1, 0xFF));
+        } else if (kind < 85) {
+            text += static_cast<wchar_t>(dice.Between(0x100, 0xD7FF));
+        } else if (kind < 89) {
+            text += static_cast<wchar_t>(dice.Between(0xE000, 0xFFFF));
+        } else if (kind < 95 && text.size() + 1 < length) {
             text += static_cast<wchar_t>(dice.Between(0xD800, 0xDBFF));
             text += static_cast<wchar_t>(dice.Between(0xDC00, 0xDFFF));
-        } else if (kind < 98) text += static_cast<wchar_t>(dice.Between(0xD800, 0xDFFF));
-        else text += static_cast<wchar_t>(dice.Between(0x01, 0x1F));
+        } else if (kind < 98) {
+            text += static_cast<wchar_t>(dice.Between(0xD800, 0xDFFF));
+        } else {
+            text += static_cast<wchar_t>(dice.Between(0x01, 0x1F));
+        }
     }
     return text;
 }
@@ -275,6 +287,23 @@ std::wstring Quoted(Dice& dice, const std::wstring& piece) {
     return text;
 }
 
+// Arguments beyond the tokenizer's buffer, or close to its edge.
+std::wstring LongArguments(Dice& dice, const SoundFiles& files, bool tidy) {
+    std::wstring text;
+    const auto length = static_cast<size_t>(dice.Chance(80) ? dice.Between(7800, 8800) : dice.Between(8800, 20000));
+    if (dice.Chance(30)) return ValueOption(dice, dice.Chance(50) ? L"C" : L"K", std::wstring(length, L'a') + L".wav");
+    if (dice.Chance(25)) {
+        // More than the tokenizer's 1024 arguments.
+        static const std::vector<std::wstring> shortPieces = {L"/D", L"/S", L"/s!", L"x", L"/K:F5", L"\"\"", L"/?"};
+        const std::wstring& piece = dice.Pick(shortPieces);
+        while (text.size() < length) text += piece + L" ";
+        if (dice.Chance(50)) text += dice.Pick(shortPieces);
+        return text;
+    }
+    while (text.size() < length) text += Quoted(dice, Piece(dice, files, tidy)) + Separator(dice);
+    return text;
+}
+
 }  // namespace
 
 PlannedArguments RandomPlannedArguments(Dice& dice, const SoundFiles& files) {
@@ -317,24 +346,8 @@ PlannedArguments RandomPlannedArguments(Dice& dice, const SoundFiles& files) {
 }
 
 std::wstring RandomArguments(Dice& dice, const SoundFiles& files, bool tidy) {
+    if (dice.Chance(5)) return LongArguments(dice, files, tidy);
     std::wstring text;
-    if (dice.Chance(5)) {
-        // Beyond the tokenizer's buffer, or close to its edge.
-        const size_t length =
-            static_cast<size_t>(dice.Chance(80) ? dice.Between(7800, 8800) : dice.Between(8800, 20000));
-        if (dice.Chance(30))
-            return ValueOption(dice, dice.Chance(50) ? L"C" : L"K", std::wstring(length, L'a') + L".wav");
-        if (dice.Chance(25)) {
-            // More than the tokenizer's 1024 arguments.
-            static const std::vector<std::wstring> shortPieces = {L"/D", L"/S", L"/s!", L"x", L"/K:F5", L"\"\"", L"/?"};
-            const std::wstring& piece = dice.Pick(shortPieces);
-            while (text.size() < length) text += piece + L" ";
-            if (dice.Chance(50)) text += dice.Pick(shortPieces);
-            return text;
-        }
-        while (text.size() < length) text += Quoted(dice, Piece(dice, files, tidy)) + Separator(dice);
-        return text;
-    }
     if (dice.Chance(4)) return RandomText(dice, static_cast<size_t>(dice.Between(0, 40)));
     const int pieces = dice.Chance(8) ? 0 : dice.Between(1, 5);
     for (int i = 0; i < pieces; ++i) {

@@ -8,11 +8,13 @@
 # make bench  build, then time the shipped DLL against baselines
 # make pictures  redraw the keyboard pictures of docs/ from the plug-in's list
 # make fuzz   build the fuzz targets natively, run each for FUZZ_SECONDS (300)
+# make lint   check the layout (clang-format), clang-tidy's findings over the
+#             plug-in and its tests, and the include layers
 BUILD := build
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 300
 
-.PHONY: demo test test-clang dist shell bench pictures build deps clean
+.PHONY: demo test test-clang dist shell bench pictures lint build deps clean
 
 deps:
 	@scripts/install-deps.sh
@@ -57,6 +59,13 @@ fuzz-build: deps
 
 fuzz: fuzz-build
 	@fuzz/run.sh fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# clang-tidy reads build-clang's compile commands; configuring it is enough.
+lint:
+	@scripts/install-deps.sh clang
+	@scripts/install-deps.sh lint
+	@cmake --preset clang >/dev/null
+	@scripts/lint.sh build-clang
 
 clean:
 	rm -rf $(BUILD) build-clang dist $(FUZZ_BUILD)

@@ -46,9 +46,9 @@ HOST_API int CrLf(void);
 // buffers hold 1024 characters (the error prefix's 8192); the second
 // argument is always 1.
 HOST_API int ExpandVariables(wchar_t* buffer, int recursive);
-// Writes the full true path of name into out (32,768 characters, zero-filled
-// by the caller); out stays empty when the name is not valid.
-HOST_API int QueryTrueName(const wchar_t* name, wchar_t* out);
+// Writes the full true path of name into trueName (32,768 characters,
+// zero-filled by the caller); trueName stays empty when the name is not valid.
+HOST_API int QueryTrueName(const wchar_t* name, wchar_t* trueName);
 // Nonzero when name is an existing file.
 HOST_API int QueryIsFile(const wchar_t* name);
 // The host's error beep.
@@ -58,11 +58,11 @@ HOST_API void honk(void);
 // The record the host hands to the key handler (64-bit layout). Only the
 // fields named here are used; the others belong to the host.
 struct KeyEventRecord {
-    int32_t keyCode;       // written 0 to consume the keystroke
+    int32_t keyCode;  // written 0 to consume the keystroke
     uint8_t hostFields1[20];
     wchar_t* commandLine;  // the line being edited, NUL-terminated
     uint8_t hostFields2[16];
-    wchar_t* keyName;      // hosts of version 24 and later; may be null
+    wchar_t* keyName;  // hosts of version 24 and later; may be null
 };
 static_assert(offsetof(KeyEventRecord, keyCode) == 0);
 static_assert(offsetof(KeyEventRecord, commandLine) == 24);
@@ -142,8 +142,7 @@ void ReportArgument(const wchar_t* format, wchar_t* argument);
 // plug-in takes is given back when its owner goes out of scope, so an early
 // return can neither leak nor give back twice.
 
-template <typename Handle, typename Release>
-class Owner {
+template <typename Handle, typename Release> class Owner {
 public:
     Owner() = default;
     explicit Owner(Handle handle) : handle_(handle) {}

@@ -165,15 +165,16 @@ int main() {
 
     std::printf("Clavonet benchmark: medians of 21 runs, each beside a run of its baseline, under Wine\n\n");
 
-    Compare("load, initialize and unload the DLL", "LoadLibrary and FreeLibrary alone", "us", 1000, 20,
-            [&] {
-                const HMODULE module = LoadLibraryW(dll.c_str());
-                Export<PluginInfo* (*)()>(module, "GetPluginInfo")();
-                Export<int (*)()>(module, "InitializePlugin")();
-                Export<int (*)()>(module, "ShutdownPlugin")();
-                FreeLibrary(module);
-            },
-            [&] { FreeLibrary(LoadLibraryW(dll.c_str())); });
+    Compare(
+        "load, initialize and unload the DLL", "LoadLibrary and FreeLibrary alone", "us", 1000, 20,
+        [&] {
+            const HMODULE module = LoadLibraryW(dll.c_str());
+            Export<PluginInfo* (*)()>(module, "GetPluginInfo")();
+            Export<int (*)()>(module, "InitializePlugin")();
+            Export<int (*)()>(module, "ShutdownPlugin")();
+            FreeLibrary(module);
+        },
+        [&] { FreeLibrary(LoadLibraryW(dll.c_str())); });
 
     const HMODULE module = LoadLibraryW(dll.c_str());
     if (!module) {
@@ -183,8 +184,9 @@ int main() {
     const auto initialize = Export<int (*)()>(module, "InitializePlugin");
     const auto key = Export<int (*)(KeyEventRecord*)>(module, "key");
     const auto command = Export<int (*)(wchar_t*)>(module, "clavonet");
-    Compare("InitializePlugin (defaults, then the registry)", "its host and registry calls", "us", 1000, 200,
-            [&] { initialize(); }, [] { BaselineInitialize(); });
+    Compare(
+        "InitializePlugin (defaults, then the registry)", "its host and registry calls", "us", 1000, 200,
+        [&] { initialize(); }, [] { BaselineInitialize(); });
 
     const ImportHook keyState(module, "user32.dll", "GetAsyncKeyState", reinterpret_cast<void*>(&NoKeyHeld));
     const ImportHook sound(module, "winmm.dll", "PlaySoundW", reinterpret_cast<void*>(&Silent));
@@ -196,42 +198,45 @@ int main() {
     record.keyName = name;
     int (*const volatile baseline)(KeyEventRecord*) = &BaselineKey;
     int (*const volatile plainNamed)(KeyEventRecord*) = &PlainNamedKey;
-    Compare("key, not the hotkey", "three queries and one comparison", "ns/call", 1, 1000000,
-            [&] {
-                record.keyCode = 0x1003F;
-                key(&record);
-            },
-            [&] {
-                record.keyCode = 0x1003F;
-                baseline(&record);
-            },
-            {"ratio", 1.3});
+    Compare(
+        "key, not the hotkey", "three queries and one comparison", "ns/call", 1, 1000000,
+        [&] {
+            record.keyCode = 0x1003F;
+            key(&record);
+        },
+        [&] {
+            record.keyCode = 0x1003F;
+            baseline(&record);
+        },
+        {"ratio", 1.3});
 
-    Compare("key by name (current host, code 0, \"Ctrl-Alt-F5\")", "the same with a plain scan of the tables",
-            "ns/call", 1, 100000,
-            [&] {
-                record.keyCode = 0;
-                lstrcpyW(name, L"Ctrl-Alt-F5");
-                key(&record);
-            },
-            [&] {
-                record.keyCode = 0;
-                lstrcpyW(name, L"Ctrl-Alt-F5");
-                plainNamed(&record);
-            },
-            {"value", 60});
+    Compare(
+        "key by name (current host, code 0, \"Ctrl-Alt-F5\")", "the same with a plain scan of the tables", "ns/call", 1,
+        100000,
+        [&] {
+            record.keyCode = 0;
+            lstrcpyW(name, L"Ctrl-Alt-F5");
+            key(&record);
+        },
+        [&] {
+            record.keyCode = 0;
+            lstrcpyW(name, L"Ctrl-Alt-F5");
+            plainNamed(&record);
+        },
+        {"value", 60});
 
     // The default hotkey, Alt-C, with no modifier reported held.
     std::wstring copy(8000, L'x');
     int copied = 0;
-    Compare("copy an 8,000-character line to the clipboard", "its memory and clipboard calls", "us/call", 1000, 50,
-            [&] {
-                record.keyCode = 0x1002E;
-                record.commandLine = copy.data();
-                key(&record);
-                copied += record.keyCode == 0;
-            },
-            [&] { BaselineCopy(copy); });
+    Compare(
+        "copy an 8,000-character line to the clipboard", "its memory and clipboard calls", "us/call", 1000, 50,
+        [&] {
+            record.keyCode = 0x1002E;
+            record.commandLine = copy.data();
+            key(&record);
+            copied += record.keyCode == 0;
+        },
+        [&] { BaselineCopy(copy); });
     if (copied != 21 * 50) {
         std::printf("the hotkey was not taken: the copy was not measured\n");
         AllWithin = false;
@@ -240,30 +245,33 @@ int main() {
     std::wstring longText;
     while (longText.size() < 8180) longText += L"/C:\"a b\"/K:x ";
     const double characters = static_cast<double>(longText.size());
-    Compare("TokenizeArguments, 8,180 characters", "each character read and stored once", "ns/char", characters,
-            200, [&] { TokenizeArguments(longText.c_str()); }, [&] { BaselineSplit(longText); });
+    Compare(
+        "TokenizeArguments, 8,180 characters", "each character read and stored once", "ns/char", characters, 200,
+        [&] { TokenizeArguments(longText.c_str()); }, [&] { BaselineSplit(longText); });
 
     const std::wstring options = L"/K:Ctrl-Alt-F5 /C:none /E:hand";
     std::vector<wchar_t> text;
-    Compare("clavonet /K:Ctrl-Alt-F5 /C:none /E:hand (report included)", "the host's output of the report", "us/call",
-            1000, 2000,
-            [&] {
-                text.assign(options.begin(), options.end());
-                text.push_back(0);
-                command(text.data());
-                StandinClearCapturedOutput();
-            },
-            [&] {
-                BaselineReport();
-                StandinClearCapturedOutput();
-            });
+    Compare(
+        "clavonet /K:Ctrl-Alt-F5 /C:none /E:hand (report included)", "the host's output of the report", "us/call", 1000,
+        2000,
+        [&] {
+            text.assign(options.begin(), options.end());
+            text.push_back(0);
+            command(text.data());
+            StandinClearCapturedOutput();
+        },
+        [&] {
+            BaselineReport();
+            StandinClearCapturedOutput();
+        });
 
     WIN32_FILE_ATTRIBUTE_DATA attributes{};
     GetFileAttributesExW(dll.c_str(), GetFileExInfoStandard, &attributes);
     const double kilobytes = attributes.nFileSizeLow / 1024.0;
     const bool small = kilobytes <= 256;
     AllWithin = AllWithin && small;
-    std::printf("%-60s %10.3f KB       (limit 256: %s)\n", "clavonet.dll file size", kilobytes, small ? "ok" : "MISSED");
+    std::printf("%-60s %10.3f KB       (limit 256: %s)\n", "clavonet.dll file size", kilobytes,
+                small ? "ok" : "MISSED");
 
     StandinCaptureOutput(0);
     std::printf("\n%s\n", AllWithin ? "All limits met." : "A limit was missed.");

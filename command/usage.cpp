@@ -7,7 +7,7 @@
 namespace {
 
 constexpr wchar_t CommandNames[][10] = {L"clavonet"};
-const wchar_t* const CommandHelp[] = {HelpText};
+constexpr const wchar_t* CommandHelp[] = {HelpText};
 static_assert(std::size(CommandNames) == std::size(CommandHelp));
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace {
 // on every other path.
 CopyResult PlaceOnClipboard(const wchar_t* text) {
     const int length = TextLength(text);
-    GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, (static_cast<SIZE_T>(length) + 1) * sizeof(wchar_t)));
+    GlobalMemory memory(
+        GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, (static_cast<SIZE_T>(length) + 1) * sizeof(wchar_t)));
     if (!memory) return CopyNoMemory;
     {
         const GlobalMemoryLock lock(memory.get());

@@ -36,10 +36,12 @@ constexpr int NoColumn = -1;
 
 // The column named by each modifier mask. Shift+Alt names no combination;
 // Shift+Ctrl+Alt only one with a seventh column.
+// clang-format off
 constexpr int ColumnOfMask[ModifierMaskCount] = {
     ColumnNone,      ColumnShift, ColumnCtrl,    ColumnCtrlShift,
     ColumnAlt,       NoColumn,    ColumnCtrlAlt, ColumnCtrlAltShift,
 };
+// clang-format on
 
 // The token being read: its folded text while it can still name anything,
 // its length (saturated once it is too long to), and its hash.
@@ -81,7 +83,7 @@ private:
         return name[length_] == 0;
     }
 
-    wchar_t text_[MaxLength - 1];
+    wchar_t text_[MaxLength - 1]{};
     int length_ = 0;
     uint32_t hash_ = KeyNameHashSeed;
 };

@@ -8,6 +8,7 @@ constexpr wchar_t ModifierPrefixes[ModifierColumnCount][PrefixCapacity] = {
     L"", L"Shift-", L"Ctrl-", L"Alt-", L"Ctrl-Shift-", L"Ctrl-Alt-", L"Ctrl-Alt-Shift-",
 };
 
+// clang-format off
 // Hosts up to version 23. Rows 0-47 match the current table but for Ctrl-M.
 constexpr LegacyKeyRow LegacyKeyTable[LegacyKeyCount] = {
 //                 none    Shift     Ctrl      Alt      C-S      C-A
@@ -214,6 +215,7 @@ constexpr CurrentKeyAlias CurrentKeyAliases[CurrentAliasCount] = {
     {L"Period",     L"Decimal"},
     {L"Dot",        L"Decimal"},
 };
+// clang-format on
 
 // ---- The name index ----------------------------------------------------------
 
@@ -263,7 +265,7 @@ template <typename Row, size_t RowCount, typename Alias, size_t AliasCount> stru
 };
 
 constexpr Generation<LegacyKeyRow, LegacyKeyCount, LegacyKeyAlias, LegacyAliasCount> Legacy{LegacyKeyTable,
-                                                                                             LegacyKeyAliases};
+                                                                                            LegacyKeyAliases};
 constexpr Generation<CurrentKeyRow, CurrentKeyCount, CurrentKeyAlias, CurrentAliasCount> Current{CurrentKeyTable,
                                                                                                  CurrentKeyAliases};
 
@@ -280,8 +282,11 @@ struct IndexBuilder {
             const KeyNameEntry& entry = table.entries[(table.slots[slot] & 0xFF) - 1];
             if (SameFolded(text, KeyNameText(entry.source, entry.index))) return;
         }
-        KeyNameEntry entry{source, static_cast<uint8_t>(index), 0,
-                           {static_cast<int8_t>(Legacy.RowNamedBy(text)), static_cast<int8_t>(Current.RowNamedBy(text))}};
+        KeyNameEntry entry{
+            source,
+            static_cast<uint8_t>(index),
+            0,
+            {static_cast<int8_t>(Legacy.RowNamedBy(text)), static_cast<int8_t>(Current.RowNamedBy(text))}};
         for (int word = 0; word < ModifierWordCount; ++word) {
             if (SameFolded(text, ModifierWords[word])) entry.modifier = ModifierWordBits[word];
         }
@@ -290,8 +295,7 @@ struct IndexBuilder {
         table.slots[slot] = static_cast<uint16_t>(KeyNameFingerprint(hash) << 8 | static_cast<unsigned>(count));
     }
 
-    template <typename Item, size_t Count>
-    constexpr void EnterAll(KeyNameSource source, const Item (&)[Count]) {
+    template <typename Item, size_t Count> constexpr void EnterAll(KeyNameSource source, const Item (&)[Count]) {
         for (size_t i = 0; i < Count; ++i) Enter(source, static_cast<int>(i));
     }
 };

@@ -16,8 +16,8 @@ int InitializePlugin(void) {
     buffer[TextCapacity - 1] = 0;
     if (TextEquals(buffer, L"00")) {
         FormatHotkeyName(PluginSettings.hotkey, buffer);
-        Printf(L"%s v%u.%u.%u loaded.  Clavonet hotkey: %s.\r\n", PluginName, VersionMajor, VersionMinor,
-               VersionBuild, buffer);
+        Printf(L"%s v%u.%u.%u loaded.  Clavonet hotkey: %s.\r\n", PluginName, VersionMajor, VersionMinor, VersionBuild,
+               buffer);
     }
     return 0;
 }

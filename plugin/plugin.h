@@ -12,11 +12,11 @@ struct PluginInfo {
     const wchar_t* email;
     const wchar_t* webPage;
     const wchar_t* description;
-    const wchar_t* implements;   // "clavonet,*key": a command and a key handler
+    const wchar_t* implements;  // "clavonet,*key": a command and a key handler
     int32_t major;
     int32_t minor;
     int32_t build;
-    uint8_t reserved[20];        // zero, never written
+    uint8_t reserved[20];  // zero, never written
 };
 static_assert(offsetof(PluginInfo, description) == 32);
 static_assert(offsetof(PluginInfo, implements) == 40);

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what the build and the tests need on Debian, if it is missing;
-# with the argument clang, also what the clang build needs.
+# with the argument clang, also what the clang build needs; with lint, also
+# clang-format and clang-tidy.
 set -e
 packages=""
 # A command on PATH, or a program at an absolute path (not a folder named
@@ -23,6 +24,10 @@ need ld.lld lld
 ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || packages="$packages libclang-rt-14-dev"
 if [ "$1" = clang ]; then
   need llvm-ar llvm
+fi
+if [ "$1" = lint ]; then
+  need clang-format-14 clang-format
+  need clang-tidy-14 clang-tidy
 fi
 [ -f /usr/src/googletest/CMakeLists.txt ] || packages="$packages googletest"
 [ -z "$packages" ] && exit 0

@@ -36,19 +36,17 @@ void ReadFileName(HKEY key, const wchar_t* name, wchar_t (&out)[TextCapacity]) {
     DWORD size = sizeof out;
     const LSTATUS status = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(out), &size);
     const DWORD count = size / static_cast<DWORD>(sizeof(wchar_t));
-    if (status != ERROR_SUCCESS || type != REG_SZ) {
-        out[0] = 0;
-    } else if (count < TextCapacity) {
+    const bool text = status == ERROR_SUCCESS && type == REG_SZ;
+    if (text && count < TextCapacity) {
         out[count] = 0;
-    } else if (!HasTerminator(out, TextCapacity)) {
+    } else if (!text || !HasTerminator(out, TextCapacity)) {
         out[0] = 0;
     }
 }
 
 // Loads one file sound's name; a code of 30 without a usable name falls
 // back to the sound given.
-void ReadFileSound(HKEY key, const wchar_t* name, SoundCode& code, wchar_t (&file)[TextCapacity],
-                   SoundCode fallback) {
+void ReadFileSound(HKEY key, const wchar_t* name, SoundCode& code, wchar_t (&file)[TextCapacity], SoundCode fallback) {
     if (code != SoundFile) return;
     ReadFileName(key, name, file);
     if (!file[0]) code = fallback;

@@ -3,6 +3,7 @@
 
 // Names are matched ignoring ASCII case and in this order; the name of a
 // code is the first row that carries it.
+// clang-format off
 const SoundNameEntry SoundNames[SoundNameCount] = {
     {L"None",         0},
     {L"Success",      1},
@@ -22,6 +23,7 @@ const SoundNameEntry SoundNames[SoundNameCount] = {
     {L"!",           16},
     {L"?",           11},
 };
+// clang-format on
 
 const wchar_t* SoundName(SoundCode code) {
     for (const SoundNameEntry& entry : SoundNames) {

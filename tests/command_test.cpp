@@ -31,7 +31,7 @@ protected:
     static std::wstring ReportNow() {
         ClearOutput();
         Command(L"");
-        const std::wstring report = Out();
+        std::wstring report = Out();
         ClearOutput();
         return report;
     }
@@ -89,7 +89,8 @@ TEST_F(CommandTest, OptionsChangeTheSettingsAndReportThem) {
          ExpectedReport(L"Alt-C", L"Asterisk", L"Default")},
         {L"/K:F5 /K:F6 /E:hand /E:honk", 0, ExpectedReport(L"F6", L"Success", L"Error"), L"",
          ExpectedReport(L"F6", L"Success", L"Error")},
-        {L"/K:F5/C:none/E:none", 0, ExpectedReport(L"F5", L"None", L"None"), L"", ExpectedReport(L"F5", L"None", L"None")},
+        {L"/K:F5/C:none/E:none", 0, ExpectedReport(L"F5", L"None", L"None"), L"",
+         ExpectedReport(L"F5", L"None", L"None")},
         {L"\" \" /K:F5", 0, f5, L"", f5},
         {L"/D /K:F5", 0, L"Default plugin settings restored.\r\n" + f5, L"", f5},
         {L"/d", 0, L"Default plugin settings restored.\r\n" + DefaultReport, L"", DefaultReport},
@@ -224,7 +225,8 @@ LSTATUS WINAPI RefuseTheHotkey(HKEY key, LPCWSTR name, DWORD reserved, DWORD typ
 TEST_F(CommandTest, AFailedSaveReportsTheSystemErrorAndKeepsTheNewValues) {
     const std::wstring f5 = ExpectedReport(L"F5", L"Success", L"Error");
     {
-        const ImportHook hook(Shipped().module, "advapi32.dll", "RegCreateKeyExW", reinterpret_cast<void*>(&RefuseToCreate));
+        const ImportHook hook(Shipped().module, "advapi32.dll", "RegCreateKeyExW",
+                              reinterpret_cast<void*>(&RefuseToCreate));
         ASSERT_NE(nullptr, hook.original());
         EXPECT_EQ(2, Command(L"/K:F5 /S!"));
     }
@@ -238,7 +240,8 @@ TEST_F(CommandTest, AFailedSaveReportsTheSystemErrorAndKeepsTheNewValues) {
 
     ClearOutput();
     {
-        const ImportHook hook(Shipped().module, "advapi32.dll", "RegSetValueExW", reinterpret_cast<void*>(&RefuseTheHotkey));
+        const ImportHook hook(Shipped().module, "advapi32.dll", "RegSetValueExW",
+                              reinterpret_cast<void*>(&RefuseTheHotkey));
         RealSetValue = hook.original_as<decltype(RealSetValue)>();
         ASSERT_NE(nullptr, RealSetValue);
         EnterBatchFile(L"C:\\save.btm", L"4");
@@ -262,7 +265,8 @@ TEST_F(CommandTest, ASaveErrorWithoutASystemTextIsShownByItsNumber) {
         {-5, L"Error -5"},
         {0x2000FFFF, L"Error 536936447"},
     };
-    const ImportHook hook(Shipped().module, "advapi32.dll", "RegCreateKeyExW", reinterpret_cast<void*>(&RefuseToCreate));
+    const ImportHook hook(Shipped().module, "advapi32.dll", "RegCreateKeyExW",
+                          reinterpret_cast<void*>(&RefuseToCreate));
     ASSERT_NE(nullptr, hook.original());
     for (const auto& c : cases) {
         Refusal = c.code;
@@ -287,7 +291,7 @@ struct FormatRequest {
 DWORD WINAPI FakeFormatMessage(DWORD flags, LPCVOID source, DWORD id, DWORD language, LPWSTR out, DWORD size,
                                va_list* /*arguments*/) {
     Requested = {flags, source, id, language, size};
-    const DWORD length = static_cast<DWORD>(lstrlenW(SystemText));
+    const auto length = static_cast<DWORD>(lstrlenW(SystemText));
     if (length == 0 || length >= size) return 0;
     lstrcpynW(out, SystemText, static_cast<int>(size));
     return length;
@@ -307,8 +311,10 @@ TEST_F(CommandTest, TheSystemsTextLosesEveryKindOfTrailingWhiteSpace) {
         {L"\r\n\t ", L""},
         {L"", L"Error 1784"},
     };
-    const ImportHook refuse(Shipped().module, "advapi32.dll", "RegCreateKeyExW", reinterpret_cast<void*>(&RefuseToCreate));
-    const ImportHook format(Shipped().module, "kernel32.dll", "FormatMessageW", reinterpret_cast<void*>(&FakeFormatMessage));
+    const ImportHook refuse(Shipped().module, "advapi32.dll", "RegCreateKeyExW",
+                            reinterpret_cast<void*>(&RefuseToCreate));
+    const ImportHook format(Shipped().module, "kernel32.dll", "FormatMessageW",
+                            reinterpret_cast<void*>(&FakeFormatMessage));
     ASSERT_NE(nullptr, refuse.original());
     ASSERT_NE(nullptr, format.original());
     Refusal = 1784;
@@ -340,6 +346,7 @@ TEST_F(CommandTest, AFileSoundShowsItsTrueNameInTheReport) {
     EXPECT_EQ(0, Command(L"/C:\"" + path + L"\" /E:none /S"));
     const std::wstring report = ExpectedReport(L"Alt-C", full, L"None");
     EXPECT_TEXT_EQ(report + L"\r\nSettings saved to the registry (HKCU).\r\n", Out());
+    // NOLINTNEXTLINE(readability-redundant-string-cstr): c_str() cuts the stored text at its terminator
     EXPECT_TEXT_EQ(full, ReadValue(HKEY_CURRENT_USER, L"Copy success filename").text().c_str());
 
     // The name is kept beside code 30 and replaced when the sound changes.

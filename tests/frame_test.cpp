@@ -27,7 +27,7 @@ TEST(PluginRecord, FieldsStandAtTheirOffsets) {
 
     EXPECT_TEXT_EQ(L"Clavonet", FieldAt<const wchar_t*>(record, 0));
     for (const size_t offset : {8u, 16u, 24u}) {
-        const wchar_t* text = FieldAt<const wchar_t*>(record, offset);
+        const auto* text = FieldAt<const wchar_t*>(record, offset);
         ASSERT_NE(nullptr, text) << "offset " << offset;
         EXPECT_NE(0, text[0]) << "offset " << offset;
     }
@@ -63,6 +63,7 @@ TEST_F(HostVersionTest, VersionTextSelectsTheGeneration) {
         int version;
         bool current;
     };
+    // clang-format off
     const Case cases[] = {
         {L"7", 0, false},     {L"101", 0, false},  {L"abc", 0, false}, {L"", 0, false},
         {L"8", 8, false},     {L"23", 23, false},  {L"24", 24, true},  {L"100", 100, true},
@@ -71,6 +72,7 @@ TEST_F(HostVersionTest, VersionTextSelectsTheGeneration) {
         {L"-4294967272", 0, false},
         {L"30", 30, true},  // a range error before is forgotten
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(Visible(c.text));
         SetVariable(L"_4ver", c.text);
@@ -138,8 +140,9 @@ std::set<std::string> ExportNames(HMODULE module) {
     const auto* functionRvas = At<DWORD>(module, exports->AddressOfFunctions);
     const auto* nameOrdinals = At<WORD>(module, exports->AddressOfNameOrdinals);
     for (DWORD slot = 0; slot < exports->NumberOfFunctions; ++slot) {
-        if (functionRvas[slot] && std::count(nameOrdinals, nameOrdinals + exports->NumberOfNames, slot) == 0)
+        if (functionRvas[slot] && std::count(nameOrdinals, nameOrdinals + exports->NumberOfNames, slot) == 0) {
             names.insert("(an export without a name)");
+        }
     }
     const auto* nameRvas = At<DWORD>(module, exports->AddressOfNames);
     for (DWORD i = 0; i < exports->NumberOfNames; ++i) names.insert(At<char>(module, nameRvas[i]));
@@ -150,11 +153,12 @@ std::set<std::string> ExportNames(HMODULE module) {
 std::vector<std::pair<std::string, std::set<std::string>>> Imports(HMODULE module) {
     std::vector<std::pair<std::string, std::set<std::string>>> imports;
     const IMAGE_DATA_DIRECTORY& directory = Directory(module, IMAGE_DIRECTORY_ENTRY_IMPORT);
-    for (auto* entry = At<IMAGE_IMPORT_DESCRIPTOR>(module, directory.VirtualAddress); entry->Name; ++entry) {
+    for (const auto* entry = At<IMAGE_IMPORT_DESCRIPTOR>(module, directory.VirtualAddress); entry->Name; ++entry) {
         std::string dll = At<char>(module, entry->Name);
         for (char& c : dll) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
         std::set<std::string> functions;
-        for (auto* thunk = At<IMAGE_THUNK_DATA>(module, entry->OriginalFirstThunk); thunk->u1.AddressOfData; ++thunk) {
+        for (const auto* thunk = At<IMAGE_THUNK_DATA>(module, entry->OriginalFirstThunk); thunk->u1.AddressOfData;
+             ++thunk) {
             if (IMAGE_SNAP_BY_ORDINAL(thunk->u1.Ordinal)) {
                 functions.insert(std::to_string(IMAGE_ORDINAL(thunk->u1.Ordinal)) + " (by ordinal)");
                 continue;
@@ -169,23 +173,24 @@ std::vector<std::pair<std::string, std::set<std::string>>> Imports(HMODULE modul
 
 TEST(BuiltDll, ExportsExactlyTheSevenEntryPoints) {
     ASSERT_NE(nullptr, Shipped().module);
-    const std::set<std::string> expected = {"GetPluginInfo", "InitializePlugin", "ShutdownPlugin", "key",
-                                            "clavonet", "Usage", "Help"};
+    const std::set<std::string> expected = {
+        "GetPluginInfo", "InitializePlugin", "ShutdownPlugin", "key", "clavonet", "Usage", "Help"};
     EXPECT_EQ(expected, ExportNames(Shipped().module));
 }
 
 TEST(BuiltDll, ImportsOnlySystemDllsAndTheHostFunctions) {
     const std::set<std::string> system = {"kernel32.dll", "user32.dll", "advapi32.dll", "winmm.dll", "msvcrt.dll"};
-    const std::set<std::string> hostFunctions = {"Printf", "Qprintf", "QPuts", "CrLf", "ExpandVariables",
-                                                 "QueryTrueName", "QueryIsFile", "honk"};
+    const std::set<std::string> hostFunctions = {"Printf",          "Qprintf",       "QPuts",       "CrLf",
+                                                 "ExpandVariables", "QueryTrueName", "QueryIsFile", "honk"};
     bool importsHost = false;
     for (const auto& [dll, functions] : Imports(Shipped().module)) {
         if (dll == "takecmd.dll") {
             importsHost = true;
-            for (const std::string& function : functions)
-                EXPECT_TRUE(hostFunctions.count(function)) << "TakeCmd.dll offers no " << function;
+            for (const std::string& function : functions) {
+                EXPECT_TRUE(hostFunctions.contains(function)) << "TakeCmd.dll offers no " << function;
+            }
         } else {
-            EXPECT_TRUE(system.count(dll) || dll.rfind("api-ms-win-", 0) == 0) << "imports " << dll;
+            EXPECT_TRUE(system.contains(dll) || dll.rfind("api-ms-win-", 0) == 0) << "imports " << dll;
         }
     }
     EXPECT_TRUE(importsHost);

@@ -22,11 +22,12 @@ constexpr DWORD Alt = LEFT_ALT_PRESSED;
 
 struct ModifierState {
     DWORD controlKeyState;
-    bool reported[2];          // legacy, current: does the host report such keys at all
-    KeyCode handlerBits[2];    // legacy, current: what the key handler adds
+    bool reported[2];        // legacy, current: does the host report such keys at all
+    KeyCode handlerBits[2];  // legacy, current: what the key handler adds
 };
 
 // Every combination of Shift, Ctrl and Alt, the right-hand keys included.
+// clang-format off
 const ModifierState States[] = {
     {0,                                        {true, true},   {0, 0}},
     {Shift,                                    {true, true},   {0, 0}},
@@ -41,13 +42,16 @@ const ModifierState States[] = {
     {Shift | Alt,                              {false, false}, {0, 0}},
     {Shift | Ctrl | Alt | NUMLOCK_ON | ENHANCED_KEY, {false, true}, {0, 0x60000}},
 };
+// clang-format on
 
 // The plug-in's cells of the generation in force, by display name.
 std::map<std::wstring, KeyCode> CellsByName() {
     std::map<std::wstring, KeyCode> cells;
-    for (int row = 0; row < KeyCount(); ++row)
-        for (int column = 0; column < KeyColumnCount(); ++column)
+    for (int row = 0; row < KeyCount(); ++row) {
+        for (int column = 0; column < KeyColumnCount(); ++column) {
             cells[std::wstring(ModifierPrefixes[column]) + KeyName(row)] = KeyCell(row, column);
+        }
+    }
     return cells;
 }
 
@@ -63,8 +67,8 @@ TEST_P(HostKeyboard, EveryReportedKeyIsTheCellOfItsName) {
             HostKey key;
             if (!HostKeyOf(static_cast<WORD>(virtualKey), state.controlKeyState, current, key)) continue;
             ++reported;
-            const std::string where = std::string(GenerationLabel(current)) + " " + Visible(key.name) +
-                                      " state " + std::to_string(state.controlKeyState);
+            const std::string where = std::string(GenerationLabel(current)) + " " + Visible(key.name) + " state " +
+                                      std::to_string(state.controlKeyState);
             EXPECT_TRUE(state.reported[current]) << where;
             EXPECT_GT(key.code, 0) << where;
             EXPECT_EQ(0, key.code & ~0x1FFFF) << where << ": the host reports bits 0-16 only";
@@ -87,8 +91,9 @@ TEST_P(HostKeyboard, EveryAvailableHotkeyCanBePressed) {
     for (const ModifierState& state : States) {
         for (int virtualKey = 1; virtualKey < 255; ++virtualKey) {
             HostKey key;
-            if (HostKeyOf(static_cast<WORD>(virtualKey), state.controlKeyState, current, key))
+            if (HostKeyOf(static_cast<WORD>(virtualKey), state.controlKeyState, current, key)) {
                 pressable[key.name] = key.code;
+            }
         }
     }
     for (int row = 0; row < KeyCount(); ++row) {
@@ -117,6 +122,7 @@ TEST(HostKeyboardEvents, ConsoleEventsGiveTheHostsKeys) {
         int code;
         const wchar_t* name;
     };
+    // clang-format off
     const Case cases[] = {
         {'C',     Alt,                false, true,  0x1002E, L"Alt-C"},
         {'C',     Alt,                true,  true,  0x1002E, L"Alt-C"},
@@ -142,11 +148,12 @@ TEST(HostKeyboardEvents, ConsoleEventsGiveTheHostsKeys) {
         {VK_SHIFT, Shift,             true,  false, 0,       L""},
         {VK_MENU, Alt,                true,  false, 0,       L""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         HostKey key;
         const bool reported = HostKeyOf(c.virtualKey, c.state, c.current, key);
-        const std::string where = std::string(GenerationLabel(c.current)) + " key " +
-                                  std::to_string(c.virtualKey) + " state " + std::to_string(c.state);
+        const std::string where = std::string(GenerationLabel(c.current)) + " key " + std::to_string(c.virtualKey) +
+                                  " state " + std::to_string(c.state);
         EXPECT_EQ(c.reported, reported) << where;
         if (!reported || !c.reported) continue;
         EXPECT_EQ(c.code, key.code) << where;

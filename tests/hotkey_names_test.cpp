@@ -237,6 +237,7 @@ TEST(FormatHotkeyName, CasesUnderEachGeneration) {
 }
 
 TEST(FormatHotkeyName, ParsingThenFormattingGivesTheCanonicalName) {
+    // clang-format off
     const struct {
         bool current;
         const wchar_t* text;
@@ -248,6 +249,7 @@ TEST(FormatHotkeyName, ParsingThenFormattingGivesTheCanonicalName) {
         {true, L"ctl-\u00DC", L"Ctrl-\\"},             {true, L"alt-=", L"Alt-Plus"},
         {false, L"SHIFT-CONTROL-num+", L"Ctrl-Shift-Num+"}, {true, L"alt-dot", L"Alt-Decimal"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << GenerationLabel(c.current) << ": " << Visible(c.text));
         KeyGenerationScope generation(c.current);
@@ -260,8 +262,7 @@ TEST(FormatHotkeyName, ParsingThenFormattingGivesTheCanonicalName) {
 // ---- Every cell, named and read back ---------------------------------
 
 // Column prefixes as the hotkey list shows them.
-const wchar_t* const Prefixes[] = {L"", L"Shift-", L"Ctrl-", L"Alt-", L"Ctrl-Shift-", L"Ctrl-Alt-",
-                                   L"Ctrl-Alt-Shift-"};
+const wchar_t* const Prefixes[] = {L"", L"Shift-", L"Ctrl-", L"Alt-", L"Ctrl-Shift-", L"Ctrl-Alt-", L"Ctrl-Alt-Shift-"};
 
 std::wstring SwapAsciiCase(std::wstring text) {
     for (wchar_t& c : text) {
@@ -288,8 +289,7 @@ TEST(HotkeyNameRoundTrip, EveryCellOfBothTables) {
             const std::wstring key = current ? CurrentKeyTable[row].name : LegacyKeyTable[row].name;
             const bool unnameable = !current && key == L"Num-";
             for (int column = 0; column < columns; ++column) {
-                const KeyCode cell =
-                    current ? CurrentKeyTable[row].cells[column] : LegacyKeyTable[row].cells[column];
+                const KeyCode cell = current ? CurrentKeyTable[row].cells[column] : LegacyKeyTable[row].cells[column];
                 const std::wstring name = Prefixes[column] + key;
                 SCOPED_TRACE(Visible(name));
                 EXPECT_EQ(unnameable ? 0 : cell, ParseHotkeyName(name.c_str()));
@@ -312,6 +312,7 @@ TEST(HotkeyNameRoundTrip, EveryCellOfBothTables) {
 // ---- IsValidHotkey ---------------------------------------------------
 
 TEST(IsValidHotkey, CasesUnderEachGeneration) {
+    // clang-format off
     const struct {
         KeyCode code;
         int legacy;
@@ -322,6 +323,7 @@ TEST(IsValidHotkey, CasesUnderEachGeneration) {
         {0x87F, 0, 1},       {0xD, 0, 1},           {0x1, 1, 1},           {0x7003E, 0, 1},
         {0x70030, 0, 0},     {0x1002E | 0x80000, 0, 0}, {0x2E, 0, 0},      {INT_MAX, 0, 0},
     };
+    // clang-format on
     for (const bool current : BothGenerations) {
         KeyGenerationScope generation(current);
         for (const auto& c : cases) {
@@ -341,7 +343,7 @@ protected:
         return calls;
     }
     static int RecordingQPuts(const wchar_t* text) {
-        Calls().push_back(text);
+        Calls().emplace_back(text);
         return 0;
     }
 };
@@ -408,6 +410,7 @@ TEST_F(ListHotkeysTest, WritesEachLineThenItsLineEndThroughQPuts) {
 // Pieces that names are made of: modifier words and near misses, key names
 // and aliases of both generations, dashes, blanks and non-ASCII characters.
 std::vector<std::wstring> NamePieces() {
+    // clang-format off
     std::vector<std::wstring> pieces = {
         L"s", L"shift", L"c", L"ctl", L"ctrl", L"control", L"a", L"alt", L"sh", L"alt2", L"win", L"ctrll",
         L"-", L"--", L"---", L" ", L"\t", L"+", L"", L"\u00B7", L"\u00BD", L"\u00DB", L"\u00DD", L"\u00DC",
@@ -415,10 +418,11 @@ std::vector<std::wstring> NamePieces() {
         std::wstring(1, wchar_t(0xD800)), std::wstring(1, wchar_t(0xDC00)),
         L"\u00A0", L"\x7F", L"\x1",
     };
-    for (const LegacyKeyRow& row : LegacyKeyTable) pieces.push_back(row.name);
-    for (const CurrentKeyRow& row : CurrentKeyTable) pieces.push_back(row.name);
-    for (const LegacyKeyAlias& alias : LegacyKeyAliases) pieces.push_back(alias.alias);
-    for (const CurrentKeyAlias& alias : CurrentKeyAliases) pieces.push_back(alias.alias);
+    // clang-format on
+    for (const LegacyKeyRow& row : LegacyKeyTable) pieces.emplace_back(row.name);
+    for (const CurrentKeyRow& row : CurrentKeyTable) pieces.emplace_back(row.name);
+    for (const LegacyKeyAlias& alias : LegacyKeyAliases) pieces.emplace_back(alias.alias);
+    for (const CurrentKeyAlias& alias : CurrentKeyAliases) pieces.emplace_back(alias.alias);
     return pieces;
 }
 
@@ -497,6 +501,7 @@ TEST(ParseHotkeyName, GeneratedBadInputGivesOnlyTableResults) {
         const bool current = i % 2 == 1;
         KeyGenerationScope generation(current);
         const std::wstring text = GeneratedName(pieces, random);
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the text before the call, kept to compare
         const std::wstring copy = text;
         const KeyCode code = ParseHotkeyName(text.c_str());
         if (code == 0) {
@@ -507,7 +512,7 @@ TEST(ParseHotkeyName, GeneratedBadInputGivesOnlyTableResults) {
             ++outcomes[2];
         } else {
             ++outcomes[3];
-            ASSERT_TRUE(code > 0 && codes[current].count(code))
+            ASSERT_TRUE(code > 0 && codes[current].contains(code))
                 << GenerationLabel(current) << ": " << Visible(text.substr(0, 200)) << " gave " << code;
         }
         ASSERT_EQ(copy, text) << "the text was changed";
@@ -554,8 +559,11 @@ private:
 
 std::wstring RandomAsciiCase(std::wstring text, std::mt19937& random) {
     for (wchar_t& c : text) {
-        if (random() % 2) c = AsciiUpper(std::wstring(1, c))[0];
-        else c = AsciiLower(std::wstring(1, c))[0];
+        if (random() % 2) {
+            c = AsciiUpper(std::wstring(1, c))[0];
+        } else {
+            c = AsciiLower(std::wstring(1, c))[0];
+        }
     }
     return text;
 }

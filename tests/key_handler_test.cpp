@@ -4,8 +4,8 @@
 #include "copy/copy.h"
 #include "keys/keys.h"
 #include "settings/settings.h"
-#include "standin/clipboard_holder/busy_clipboard.h"
 #include "sounds/sounds.h"
+#include "standin/clipboard_holder/busy_clipboard.h"
 #include "tests/support/clipboard.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/registry_store.h"
@@ -97,6 +97,7 @@ TEST_F(KeyHandlerTest, TakesExactlyTheHotkey) {
         bool taken;
         const wchar_t* nameAfter;  // null: "(null)", no name buffer
     };
+    // clang-format off
     const Case cases[] = {
         {"Alt-C with Alt held", L"30", AltC, {AltC, L"", L"dir"}, HoldAlt, true, L""},
         {"Alt-C with Ctrl also held becomes Ctrl-Alt-C", L"30", AltC, {AltC, L"", L"dir"}, HoldAlt | HoldCtrl, false, L""},
@@ -125,6 +126,7 @@ TEST_F(KeyHandlerTest, TakesExactlyTheHotkey) {
         {"hotkey None takes nothing", L"30", 0, {AltC, L"", L"dir"}, HoldAlt, false, L""},
         {"hotkey None and a name", L"30", 0, {0, L"Alt-C", L"dir"}, 0, false, L"Alt-C"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start(c.version, c.hotkey);
@@ -132,7 +134,8 @@ TEST_F(KeyHandlerTest, TakesExactlyTheHotkey) {
         const Reported after = Press(c.key, c.held);
         EXPECT_EQ(c.taken ? 0 : c.key.code, after.code);
         EXPECT_TEXT_EQ(c.nameAfter ? c.nameAfter : L"(null)", after.name);
-        EXPECT_EQ(c.taken ? std::optional<std::wstring>(L"dir") : std::optional<std::wstring>(L"before"), ReadClipboardText());
+        EXPECT_EQ(c.taken ? std::optional<std::wstring>(L"dir") : std::optional<std::wstring>(L"before"),
+                  ReadClipboardText());
         EXPECT_EQ(c.taken ? 1u : 0u, calls().sounds.size());
     }
 }
@@ -185,6 +188,7 @@ TEST_F(KeyHandlerTest, EveryFailedStepFreesTheMemoryOnceAndPlaysTheFailureSound)
         Events events;          // the calls in the order made
         bool clipboardEmptied;  // else it keeps its former text
     };
+    // clang-format off
     const Case cases[] = {
         {"GlobalAlloc fails", {.globalAlloc = true}, {"alloc", "sound"}, false},
         {"GlobalLock fails", {.globalLock = true}, {"alloc", "lock", "free", "sound"}, false},
@@ -194,6 +198,7 @@ TEST_F(KeyHandlerTest, EveryFailedStepFreesTheMemoryOnceAndPlaysTheFailureSound)
         {"SetClipboardData fails", {.setClipboardData = true},
          {"alloc", "lock", "unlock", "open", "empty", "set", "close", "free", "sound"}, true},
     };
+    // clang-format on
     Start(L"30", AltC, 1, 12);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -336,7 +341,8 @@ TEST(CopyTextToClipboard, ReportsEachOutcomeWithExactlyOneSound) {
         }
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(c.sound, events.back());
-        EXPECT_EQ(1, std::count(events.begin(), events.end(), "sound") + std::count(events.begin(), events.end(), "honk"));
+        EXPECT_EQ(1,
+                  std::count(events.begin(), events.end(), "sound") + std::count(events.begin(), events.end(), "honk"));
     }
 }
 

@@ -71,8 +71,8 @@ TEST(KeyTableCells, EveryNameAndCellMatchesTheReferenceDump) {
             for (int column = 0; column < g.columns; ++column) {
                 const KeyCode expected = cells[static_cast<size_t>(column)];
                 EXPECT_EQ(expected, KeyCell(row, column))
-                    << "row " << row << " (" << Visible(KeyName(row)) << ") column " << column
-                    << ": expected 0x" << std::hex << expected << ", found 0x" << KeyCell(row, column);
+                    << "row " << row << " (" << Visible(KeyName(row)) << ") column " << column << ": expected 0x"
+                    << std::hex << expected << ", found 0x" << KeyCell(row, column);
             }
         }
     }
@@ -93,8 +93,8 @@ TEST(KeyTableCells, EveryAliasMatchesTheReferenceListInOrder) {
 }
 
 TEST(KeyTableCells, ModifierPrefixesNameTheSevenColumns) {
-    const wchar_t* const expected[] = {L"", L"Shift-", L"Ctrl-", L"Alt-", L"Ctrl-Shift-", L"Ctrl-Alt-",
-                                       L"Ctrl-Alt-Shift-"};
+    const wchar_t* const expected[] = {L"",          L"Shift-",         L"Ctrl-", L"Alt-", L"Ctrl-Shift-",
+                                       L"Ctrl-Alt-", L"Ctrl-Alt-Shift-"};
     for (int column = 0; column < ModifierColumnCount; ++column) {
         EXPECT_TEXT_EQ(expected[column], ModifierPrefixes[column]) << "column " << column;
     }
@@ -148,7 +148,7 @@ TEST(KeyTableRules, Letters) {
         KeyGenerationScope generation(g.current);
         for (int place = 1; place <= 26; ++place) {
             const int row = 21 + place;
-            const wchar_t letter = static_cast<wchar_t>(L'A' + place - 1);
+            const auto letter = static_cast<wchar_t>(L'A' + place - 1);
             SCOPED_TRACE(static_cast<char>(letter));
             ASSERT_TEXT_EQ(std::wstring(1, letter), KeyName(row));
             const bool noCtrl = letter == L'C' || letter == L'S' || (letter == L'M' && !g.current);
@@ -295,7 +295,7 @@ TEST(KeyTableGenerations, ElevenLegacyCodesAreMissingFromTheCurrentTable) {
     const std::set<KeyCode> current = PositiveCodes(true);
     std::set<KeyCode> legacyOnly;
     for (const KeyCode code : legacy) {
-        if (!current.count(code)) legacyOnly.insert(code);
+        if (!current.contains(code)) legacyOnly.insert(code);
     }
     const std::set<KeyCode> expected = {0x1C,    0x10029, 0x1004A, 0x1004E, 0x10082, 0x30029,
                                         0x30035, 0x3004A, 0x50029, 0x5004A, 0x5004E};
@@ -306,10 +306,10 @@ TEST(KeyTableGenerations, Current135CodesAreMissingFromTheLegacyTableWithEveryCt
     const std::set<KeyCode> legacy = PositiveCodes(false);
     const std::set<KeyCode> current = PositiveCodes(true);
     int currentOnly = 0;
-    for (const KeyCode code : current) currentOnly += legacy.count(code) ? 0 : 1;
+    for (const KeyCode code : current) currentOnly += legacy.contains(code) ? 0 : 1;
     EXPECT_EQ(135, currentOnly);
-    for (int row = 0; row < CurrentKeyCount; ++row) {
-        const KeyCode cell = CurrentKeyTable[row].cells[ColumnCtrlAltShift];
+    for (const auto& row : CurrentKeyTable) {
+        const KeyCode cell = row.cells[ColumnCtrlAltShift];
         if (cell > 0) {
             EXPECT_FALSE(legacy.count(cell)) << std::hex << cell;
         }

@@ -54,7 +54,9 @@ RunParameters ReadParameters() {
     RunParameters parameters;
     if (const auto seed = Environment("CLAVONET_ROBUSTNESS_SEED")) parameters.seed = *seed;
     if (const auto steps = Environment("CLAVONET_ROBUSTNESS_STEPS")) parameters.steps = static_cast<long>(*steps);
-    if (const auto seconds = Environment("CLAVONET_ROBUSTNESS_SECONDS")) parameters.seconds = static_cast<unsigned>(*seconds);
+    if (const auto seconds = Environment("CLAVONET_ROBUSTNESS_SECONDS")) {
+        parameters.seconds = static_cast<unsigned>(*seconds);
+    }
     return parameters;
 }
 
@@ -76,14 +78,15 @@ std::string Describe(uint64_t seed, const StepRecord& step) {
         const Keystroke& k = step.keystroke;
         char code[32];
         std::snprintf(code, sizeof code, "0x%X", static_cast<unsigned>(k.code));
-        text << "\n  key code " << code << " (" << k.code << "), held Shift/Ctrl/Alt bits " << k.held
-             << "\n  key name " << (k.hasName ? "\"" + Visible(k.name) + "\"" : std::string("(null pointer)"))
-             << "\n  command line (" << k.line.size() << " units) \"" << Visible(k.line) << "\"";
+        text << "\n  key code " << code << " (" << k.code << "), held Shift/Ctrl/Alt bits " << k.held << "\n  key name "
+             << (k.hasName ? "\"" + Visible(k.name) + "\"" : std::string("(null pointer)")) << "\n  command line ("
+             << k.line.size() << " units) \"" << Visible(k.line) << "\"";
     } else if (step.kind == "command") {
-        if (step.nullArguments)
+        if (step.nullArguments) {
             text << "\n  clavonet with a null argument pointer";
-        else
+        } else {
             text << "\n  clavonet (" << step.arguments.size() << " units) \"" << Visible(step.arguments) << "\"";
+        }
     }
     if (!step.note.empty()) text << "\n  " << step.note;
     text << "\n  replay: CLAVONET_ROBUSTNESS_SEED=" << seed << " CLAVONET_ROBUSTNESS_STEPS=" << step.number + 1;
@@ -99,12 +102,14 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception) {
     HMODULE module = nullptr;
     char name[MAX_PATH] = "an unknown module";
     if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                           static_cast<const char*>(address), &module))
+                           static_cast<const char*>(address), &module)) {
         GetModuleFileNameA(module, name, MAX_PATH);
-    std::fprintf(stderr, "\nThe robustness run crashed: exception 0x%08lX in %s at +0x%llX, %s\n",
-                 static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode), name,
-                 static_cast<unsigned long long>(static_cast<const char*>(address) - reinterpret_cast<const char*>(module)),
-                 CrashStep ? Describe(CrashSeed, *CrashStep).c_str() : "before the first step");
+    }
+    std::fprintf(
+        stderr, "\nThe robustness run crashed: exception 0x%08lX in %s at +0x%llX, %s\n",
+        static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode), name,
+        static_cast<unsigned long long>(static_cast<const char*>(address) - reinterpret_cast<const char*>(module)),
+        CrashStep ? Describe(CrashSeed, *CrashStep).c_str() : "before the first step");
     std::fflush(stderr);
     return EXCEPTION_EXECUTE_HANDLER;
 }
@@ -147,6 +152,27 @@ std::wstring SoundShown(int32_t code, const std::wstring& file) {
         if (row.code == code) return row.name;
     }
     return code == 30 ? file : L"";
+}
+
+// What follows an option's letter and its ':' or '='.
+std::wstring OptionValue(const std::wstring& argument) {
+    std::wstring value = argument.substr(2);
+    if (!value.empty() && (value[0] == L':' || value[0] == L'=')) value.erase(0, 1);
+    return value;
+}
+
+// The code a /C: or /E: value names: a sound name's, or 30 for a file.
+int32_t SoundCodeOf(const std::wstring& value) {
+    for (const ExpectedSoundName& row : ExpectedSoundNames) {
+        if (SameIgnoringAsciiCase(value, row.name)) return row.code;
+    }
+    return 30;
+}
+
+// The message for a hotkey the tables refuse with 0, -1 or -2.
+const wchar_t* HotkeyMessage(int32_t code) {
+    if (code == 0) return L"Unknown key name";
+    return code == -1 ? L"Invalid hotkey" : L"Key not allowed";
 }
 
 ReportValues Shown(const Settings& settings, const KeyTableData& tables) {
@@ -224,18 +250,45 @@ private:
         if (!condition) Fail(problem);
     }
     void ExpectText(const std::wstring& expected, const std::wstring& actual, const std::string& what) {
-        if (expected != actual) Fail(what + ":\n    expected \"" + Visible(expected) + "\"\n    actual   \"" + Visible(actual) + "\"");
+        if (expected != actual) {
+            Fail(what + ":\n    expected \"" + Visible(expected) + "\"\n    actual   \"" + Visible(actual) + "\"");
+        }
     }
 
     void Start();
     void PressKey();
+    struct KeystrokeFate {
+        bool looksAtModifiers = true;
+        bool taken = false;
+    };
+    KeystrokeFate Foresee(const Keystroke& k) const;
     void RunCommand(int kind);
+    Refusal RefuseSaves(std::optional<ImportHook>& refusing);
+    struct Streams {
+        std::wstring out;
+        std::wstring err;
+        std::wstring both;  // both in the order written
+    };
+    void CheckResult(int result, const Streams& streams, const CommandOutput& output, const CommandErrors& errors,
+                     Refusal refusal);
+    void FollowReport(const CommandOutput& output, const CommandErrors& errors, Refusal refusal);
     struct Expectation {
         int result = 0;
         std::wstring out;
         std::wstring err;
     };
+    struct Options {
+        int32_t hotkey = -1;
+        int32_t success = -1;
+        int32_t failure = -1;
+        std::wstring successFile;
+        std::wstring failureFile;
+        bool defaults = false;
+        bool restore = false;
+        int save = 0;
+    };
     std::optional<Expectation> Foresee(const std::vector<std::wstring>& arguments);
+    std::optional<Expectation> Foresee(const Options& options);
     void CheckBareReport();
     void Restart();
     void ChangeBatchState();
@@ -274,13 +327,21 @@ std::string Run::Go() {
         step_ = StepRecord{};
         step_.number = number;
         const int kind = dice_.Below(100);
-        if (kind < 50) PressKey();
-        else if (kind < 70) RunCommand(RandomCommand);
-        else if (kind < 78) RunCommand(TidyCommand);
-        else if (kind < 90) RunCommand(PlannedCommand);
-        else if (kind < 95) CheckBareReport();
-        else if (kind < 98) Restart();
-        else ChangeBatchState();
+        if (kind < 50) {
+            PressKey();
+        } else if (kind < 70) {
+            RunCommand(RandomCommand);
+        } else if (kind < 78) {
+            RunCommand(TidyCommand);
+        } else if (kind < 90) {
+            RunCommand(PlannedCommand);
+        } else if (kind < 95) {
+            CheckBareReport();
+        } else if (kind < 98) {
+            Restart();
+        } else {
+            ChangeBatchState();
+        }
         ++tally_.steps;
         if (!problems_.empty()) {
             std::string text = Describe(parameters_.seed, step_);
@@ -326,7 +387,8 @@ std::optional<Settings> Run::Understand(const ReportValues& shown) {
                 return true;
             }
         }
-        Fail("the report shows the sound \"" + Visible(label) + "\", which is no sound name and no .wav file of the run");
+        Fail("the report shows the sound \"" + Visible(label) +
+             "\", which is no sound name and no .wav file of the run");
         return false;
     };
     if (!sound(shown.success, settings.success, settings.successFile)) return std::nullopt;
@@ -340,8 +402,9 @@ Run::Restore Run::PredictRestore() const {
     for (const SavedSet* saved : {&user_, &machine_}) {
         if (saved->state == SavedSet::Unknown) return Restore::Unsure;
         if (saved->state == SavedSet::Known &&
-            (saved->settings.hotkey == 0 || Tables().IsValid(saved->settings.hotkey)))
+            (saved->settings.hotkey == 0 || Tables().IsValid(saved->settings.hotkey))) {
             return saved == &user_ ? Restore::User : Restore::Machine;
+        }
     }
     return Restore::Neither;
 }
@@ -359,7 +422,8 @@ void Run::CheckSuccessSound(const CallCounts& calls, int honks) {
     const int32_t code = settings_.success;
     if (code == 0 || code == 29) {
         Expect(calls.sounds.empty(), "sound code " + std::to_string(code) + " must not call PlaySoundW");
-        Expect(honks == (code == 29 ? 1 : 0), "sound code " + std::to_string(code) + " gave " + std::to_string(honks) + " honks");
+        Expect(honks == (code == 29 ? 1 : 0),
+               "sound code " + std::to_string(code) + " gave " + std::to_string(honks) + " honks");
         return;
     }
     Expect(honks == 0, "a honk for sound code " + std::to_string(code));
@@ -382,10 +446,25 @@ void Run::CheckSuccessSound(const CallCounts& calls, int honks) {
         for (const SystemAlias& row : SystemAliases) {
             if (row.code == code) alias = row.alias;
         }
-        Expect(sound.sound == reinterpret_cast<const wchar_t*>(static_cast<ULONG_PTR>(alias)) && sound.module == nullptr &&
-                   sound.flags == (SND_ALIAS_ID | SND_ASYNC),
+        Expect(sound.sound == reinterpret_cast<const wchar_t*>(static_cast<ULONG_PTR>(alias)) &&
+                   sound.module == nullptr && sound.flags == (SND_ALIAS_ID | SND_ASYNC),
                "system sound " + std::to_string(code) + " was not played by its alias");
     }
+}
+
+// What the handler must do with a keystroke, worked out from the tables.
+Run::KeystrokeFate Run::Foresee(const Keystroke& k) const {
+    KeystrokeFate fate;
+    int32_t code = k.code;
+    if (code == 0) {
+        code = (current_ && k.hasName) ? Tables().Parse(k.name) : 0;
+        fate.looksAtModifiers = code != 0;
+    }
+    if (fate.looksAtModifiers) {
+        const int32_t bits[8] = {0, 0, 0, 0x20000, 0, 0, 0x40000, current_ ? 0x60000 : 0};
+        fate.taken = (code | bits[k.held]) == settings_.hotkey;
+    }
+    return fate;
 }
 
 void Run::PressKey() {
@@ -393,19 +472,7 @@ void Run::PressKey() {
     step_.keystroke = RandomKeystroke(dice_, settings_.hotkey, current_);
     const Keystroke& k = step_.keystroke;
     ++tally_.keystrokes;
-
-    // What the handler must do, worked out from the tables.
-    bool looksAtModifiers = true;
-    int32_t code = k.code;
-    if (code == 0) {
-        code = (current_ && k.hasName) ? Tables().Parse(k.name) : 0;
-        looksAtModifiers = code != 0;
-    }
-    bool taken = false;
-    if (looksAtModifiers) {
-        const int32_t bits[8] = {0, 0, 0, 0x20000, 0, 0, 0x40000, current_ ? 0x60000 : 0};
-        taken = (code | bits[k.held]) == settings_.hotkey;
-    }
+    const auto [looksAtModifiers, taken] = Foresee(k);
 
     // The host's buffers, each with a guard after its terminator.
     const wchar_t guard = 0xFDFD;
@@ -456,9 +523,10 @@ void Run::PressKey() {
     if (taken && k.code == 0) ++tally_.takenByName;
     if (taken && !k.line.empty()) {
         const std::optional<std::wstring> clipboard = ReadClipboardText();
-        if (clipboard != k.line)
+        if (clipboard != k.line) {
             Fail("the clipboard holds \"" + Visible(clipboard.value_or(L"(no text)")).substr(0, 300) +
                  "\" instead of the command line");
+        }
         Expect(calls.globalAlloc == 1 && calls.freed.empty(), "the copy's memory was not handed to the clipboard");
         CheckSuccessSound(calls, honked);
     } else {
@@ -481,17 +549,21 @@ void Run::CheckErrorMessage(const CommandErrors& errors) {
         Expect(!HasAsciiLowerCase(quoted), "the quoted argument is not upper-cased");
         if (message == L"Unknown option") Expect(!quoted.empty() && quoted[0] == L'/', "an unknown option without '/'");
         if (message == L"Syntax error") Expect(quoted.empty() || quoted[0] != L'/', "a syntax error for an option");
-        if (message == L"Unknown key name" || message == L"Invalid hotkey" || message == L"Key not allowed")
+        if (message == L"Unknown key name" || message == L"Invalid hotkey" || message == L"Key not allowed") {
             Expect(quoted.rfind(L"/K", 0) == 0, "a hotkey message that does not quote a /K argument");
+        }
         if (message == L"Unknown sound") Expect(quoted.find(L'.') == std::wstring::npos, "an unknown sound with a dot");
-        if (message == L"Wildcards not allowed")
+        if (message == L"Wildcards not allowed") {
             Expect(quoted.find(L'.') != std::wstring::npos && quoted.find_first_of(L"*?") != std::wstring::npos,
                    "a wildcard message for a text without a dot and a wildcard");
+        }
     } else if (errors.kind == CommandErrors::QuotedTrueName) {
-        if (message == L"Only .WAV files are supported")
+        if (message == L"Only .WAV files are supported") {
             Expect(!EndsLikeAWav(quoted) && quoted.size() < 1024, "a .wav file refused as not a .wav file");
-        if (message == L"Filename too long (1023 characters max) ")
+        }
+        if (message == L"Filename too long (1023 characters max) ") {
             Expect(quoted.size() >= 1024, "a file name of fewer than 1024 characters refused as too long");
+        }
     }
 }
 
@@ -515,12 +587,13 @@ void Run::CheckSaved(HKEY root, const char* label) {
         const std::string name = Visible(sound.soundName);
         Expect(code.present && code.type == REG_DWORD && code.data.size() == 4 && code.number() == sound.code,
                "\"" + name + "\" does not hold the reported sound" + where);
-        Expect(file.present == (code.number() == 30),
-               "\"" + Visible(sound.fileName) + "\" is " + (file.present ? "present" : "absent") + " with sound " +
-                   std::to_string(code.number()) + where);
-        if (file.present)
+        Expect(file.present == (code.number() == 30), "\"" + Visible(sound.fileName) + "\" is " +
+                                                          (file.present ? "present" : "absent") + " with sound " +
+                                                          std::to_string(code.number()) + where);
+        if (file.present) {
             Expect(file.type == REG_SZ && file.text() == sound.file + L'\0',
                    "\"" + Visible(sound.fileName) + "\" is not the reported file with its terminator" + where);
+        }
     }
 }
 
@@ -528,49 +601,38 @@ void Run::CheckSaved(HKEY root, const char* label) {
 // the command; nullopt when it restores from a registry root whose content
 // the run does not know.
 std::optional<Run::Expectation> Run::Foresee(const std::vector<std::wstring>& arguments) {
-    int32_t hotkey = -1;
-    int32_t success = -1;
-    int32_t failure = -1;
-    std::wstring successFile;
-    std::wstring failureFile;
-    bool defaults = false;
-    bool restore = false;
-    int save = 0;
+    Options options;
     for (const std::wstring& argument : arguments) {
         const std::wstring option = AsciiUpper(argument.substr(0, 2));
-        std::wstring value = argument.substr(2);
-        if (!value.empty() && (value[0] == L':' || value[0] == L'=')) value.erase(0, 1);
+        const std::wstring value = OptionValue(argument);
         if (option == L"/C" || option == L"/E") {
-            int32_t code = 30;
-            std::wstring file;
-            for (const ExpectedSoundName& row : ExpectedSoundNames) {
-                if (SameIgnoringAsciiCase(value, row.name)) {
-                    code = row.code;
-                    break;
-                }
-            }
-            if (code == 30) file = TrueName(value);
-            (option == L"/C" ? success : failure) = code;
-            (option == L"/C" ? successFile : failureFile) = file;
+            const int32_t code = SoundCodeOf(value);
+            (option == L"/C" ? options.success : options.failure) = code;
+            (option == L"/C" ? options.successFile : options.failureFile) = code == 30 ? TrueName(value) : L"";
         } else if (option == L"/K") {
             const int32_t code = Tables().Parse(value);
             if (code <= 0) {
-                const wchar_t* message = code == 0 ? L"Unknown key name" : code == -1 ? L"Invalid hotkey" : L"Key not allowed";
-                return Expectation{1, L"", prefix_ + message + L": \"" + AsciiUpper(argument) + L"\"\r\n"};
+                return Expectation{1, L"", prefix_ + HotkeyMessage(code) + L": \"" + AsciiUpper(argument) + L"\"\r\n"};
             }
-            hotkey = code;
+            options.hotkey = code;
         } else if (AsciiUpper(argument) == L"/D") {
-            defaults = true;
+            options.defaults = true;
         } else if (AsciiUpper(argument) == L"/R") {
-            restore = true;
+            options.restore = true;
         } else if (AsciiUpper(argument) == L"/S") {
-            save = 1;
+            options.save = 1;
         } else if (AsciiUpper(argument) == L"/S!") {
-            save = 2;
+            options.save = 2;
         } else {
             return std::nullopt;
         }
     }
+    return Foresee(options);
+}
+
+// What a command of these options must do.
+std::optional<Run::Expectation> Run::Foresee(const Options& options) {
+    const auto& [hotkey, success, failure, successFile, failureFile, defaults, restore, save] = options;
     Expectation expectation;
     Settings settings = settings_;
     if (defaults && restore) return Expectation{1, L"", prefix_ + L"Can't combine /D and /R\r\n"};
@@ -598,8 +660,10 @@ std::optional<Run::Expectation> Run::Foresee(const std::vector<std::wstring>& ar
         settings.failureFile = failureFile;
     }
     expectation.out += ReportText(Shown(settings, Tables()));
-    if (save != 0)
-        expectation.out += std::wstring(L"\r\nSettings saved to the registry (") + (save == 1 ? L"HKCU" : L"HKLM") + L").\r\n";
+    if (save != 0) {
+        expectation.out +=
+            std::wstring(L"\r\nSettings saved to the registry (") + (save == 1 ? L"HKCU" : L"HKLM") + L").\r\n";
+    }
     return expectation;
 }
 
@@ -625,47 +689,63 @@ void Run::RunCommand(int kind) {
     // Now and then the registry refuses a save.
     Refusal refusal = NoRefusal;
     std::optional<ImportHook> refusing;
-    if (kind != PlannedCommand && dice_.Chance(8)) {
-        static const std::vector<LSTATUS> statuses = {ERROR_ACCESS_DENIED, ERROR_WRITE_FAULT, -1, -5, 0x2000FFFF};
-        RefusedStatus = dice_.Pick(statuses);
-        refusal = dice_.Chance(50) ? RefuseKey : RefuseHotkeyValue;
-        if (refusal == RefuseKey) {
-            refusing.emplace(Shipped().module, "advapi32.dll", "RegCreateKeyExW", reinterpret_cast<void*>(&RefuseToCreate));
-        } else {
-            refusing.emplace(Shipped().module, "advapi32.dll", "RegSetValueExW", reinterpret_cast<void*>(&RefuseTheHotkey));
-            PassedSetValue = refusing->original_as<decltype(PassedSetValue)>();
-        }
-        step_.note = std::string("the registry refuses ") + (refusal == RefuseKey ? "to create the key" : "the hotkey value") +
-                     " with status " + std::to_string(RefusedStatus);
-    }
+    if (kind != PlannedCommand && dice_.Chance(8)) refusal = RefuseSaves(refusing);
     std::vector<wchar_t> text(step_.arguments.begin(), step_.arguments.end());
     text.insert(text.end(), {0, 0xFDFD});
     const std::vector<wchar_t> before = text;
     StandinClearCapturedOutput();
     const int result = Shipped().clavonet(text.data());
     refusing.reset();
-    const std::wstring out = StandinCapturedOutput(1);
-    const std::wstring err = StandinCapturedOutput(2);
-    const std::wstring both = StandinCapturedOutput(0);
+    const Streams streams{StandinCapturedOutput(1), StandinCapturedOutput(2), StandinCapturedOutput(0)};
+    const auto& [out, err, both] = streams;
     Expect(text == before, "the command changed the host's argument text");
     if (expectation) {
         ++tally_.foreseen;
-        Expect(result == expectation->result, "result " + std::to_string(result) + " instead of " +
-                                                  std::to_string(expectation->result));
+        Expect(result == expectation->result,
+               "result " + std::to_string(result) + " instead of " + std::to_string(expectation->result));
         ExpectText(expectation->out, out, "standard output");
         ExpectText(expectation->err, err, "standard error");
     }
 
     const CommandOutput output = ReadCommandOutput(out, Tables().list);
     const CommandErrors errors = ReadCommandErrors(err, prefix_);
-    if (output.kind == CommandOutput::Unrecognized)
+    if (output.kind == CommandOutput::Unrecognized) {
         Fail("standard output is not made of the plug-in's texts: \"" + Visible(out) + "\"");
-    if (errors.kind == CommandErrors::Unrecognized)
+    }
+    if (errors.kind == CommandErrors::Unrecognized) {
         Fail("standard error is not one message of the plug-in: \"" + Visible(err) + "\"");
+    }
     if (!problems_.empty()) return;
     CheckErrorMessage(errors);
     if (!errors.message.empty()) ++tally_.messages[errors.message];
+    CheckResult(result, streams, output, errors, refusal);
+    if (output.kind != CommandOutput::Report || !problems_.empty()) return;
+    FollowReport(output, errors, refusal);
+}
 
+// Makes the registry refuse to create the settings key, or to set the
+// hotkey value, with a status picked at random.
+Refusal Run::RefuseSaves(std::optional<ImportHook>& refusing) {
+    static const std::vector<LSTATUS> statuses = {ERROR_ACCESS_DENIED, ERROR_WRITE_FAULT, -1, -5, 0x2000FFFF};
+    RefusedStatus = dice_.Pick(statuses);
+    const Refusal refusal = dice_.Chance(50) ? RefuseKey : RefuseHotkeyValue;
+    if (refusal == RefuseKey) {
+        refusing.emplace(Shipped().module, "advapi32.dll", "RegCreateKeyExW", reinterpret_cast<void*>(&RefuseToCreate));
+    } else {
+        refusing.emplace(Shipped().module, "advapi32.dll", "RegSetValueExW", reinterpret_cast<void*>(&RefuseTheHotkey));
+        PassedSetValue = refusing->original_as<decltype(PassedSetValue)>();
+    }
+    step_.note = std::string("the registry refuses ") +
+                 (refusal == RefuseKey ? "to create the key" : "the hotkey value") + " with status " +
+                 std::to_string(RefusedStatus);
+    return refusal;
+}
+
+// The command's result against its output and messages, and the order in
+// which both streams were written.
+void Run::CheckResult(int result, const Streams& streams, const CommandOutput& output, const CommandErrors& errors,
+                      Refusal refusal) {
+    const auto& [out, err, both] = streams;
     const bool report = output.kind == CommandOutput::Report;
     switch (result) {
     case 0:
@@ -700,11 +780,13 @@ void Run::RunCommand(int kind) {
         Expect(refusal != NoRefusal, "a save failed although the registry refused nothing");
         ExpectText(ExpectedSystemText(RefusedStatus), errors.detail, "the system's text for the refused save");
         break;
-    default:
-        Fail("the command returned " + std::to_string(result));
+    default: Fail("the command returned " + std::to_string(result));
     }
-    if (!report || !problems_.empty()) return;
+}
 
+// A report: where /R restored from, the settings now in force, and what a
+// save left in the registry.
+void Run::FollowReport(const CommandOutput& output, const CommandErrors& errors, Refusal refusal) {
     if (output.restore == CommandOutput::RestoredUser || output.restore == CommandOutput::RestoredMachine ||
         output.restore == CommandOutput::NotFound) {
         const Restore predicted = PredictRestore();
@@ -753,6 +835,7 @@ void Run::CheckBareReport() {
 void Run::Restart() {
     step_.kind = "restart";
     ++tally_.restarts;
+    // clang-format off
     static const struct {
         const wchar_t* text;
         bool current;
@@ -760,6 +843,7 @@ void Run::Restart() {
         {L"30", true}, {L"24", true}, {L"24.00", true}, {L"100", true}, {L" 25", true},
         {L"23", false}, {L"8", false}, {L"7", false},   {L"101", false}, {L"abc", false}, {L"", false},
     };
+    // clang-format on
     const auto& version = versions[dice_.Below(static_cast<int>(std::size(versions)))];
     const bool transient = dice_.Chance(15);
     const bool pipe = dice_.Chance(15);
@@ -847,10 +931,11 @@ void RemoveFolder(const std::wstring& folder) {
         do {
             const std::wstring name = found.cFileName;
             if (name == L"." || name == L"..") continue;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 RemoveFolder(folder + name + L"\\");
-            else
+            } else {
                 DeleteFileW(Extended(folder + name).c_str());
+            }
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }
@@ -897,13 +982,25 @@ SoundFiles MakeSoundFiles() {
     for (wchar_t& c : slashed) {
         if (c == L'\\') c = L'/';
     }
-    files.good = {ding, AsciiUpper(ding), tone, L"ding.wav", L"DING.WAV", L"tone.wav", L".\\ding.wav",
-                  L"sub.dir\\..\\ding.wav", slashed, longest};
+    files.good = {ding,           AsciiUpper(ding),         tone,    L"ding.wav", L"DING.WAV", L"tone.wav",
+                  L".\\ding.wav", L"sub.dir\\..\\ding.wav", slashed, longest};
     for (const std::wstring& name : files.good) files.wavs.push_back(TrueName(name));
-    files.bad = {L"nothere.wav", L"song.mp3", L"my.ding.wav", L"dotted.dir\\noext", L"*.wav", L"d?ng.wav",
-                 L"x://host/a.wav", L"http://example.com/ding.wav", L"<>.wav", slashed, L"sub.dir",
-                 L"ding.wav.bak", L"\"" + files.folder + std::wstring(1100, L'n') + L".wav\"", L"..",
-                 L"\"c:\\no such folder\\ding.wav\"", tooLong};
+    files.bad = {L"nothere.wav",
+                 L"song.mp3",
+                 L"my.ding.wav",
+                 L"dotted.dir\\noext",
+                 L"*.wav",
+                 L"d?ng.wav",
+                 L"x://host/a.wav",
+                 L"http://example.com/ding.wav",
+                 L"<>.wav",
+                 slashed,
+                 L"sub.dir",
+                 L"ding.wav.bak",
+                 L"\"" + files.folder + std::wstring(1100, L'n') + L".wav\"",
+                 L"..",
+                 L"\"c:\\no such folder\\ding.wav\"",
+                 tooLong};
     return files;
 }
 
@@ -916,7 +1013,7 @@ struct RunOutcome {
 
 struct RunJob {
     RunParameters parameters;
-    const SoundFiles* files;
+    const SoundFiles* files = nullptr;
     RunOutcome outcome;
 };
 
@@ -957,7 +1054,8 @@ TEST_F(RobustnessTest, ARandomMixOfKeystrokesCommandsAndRestartsKeepsEveryRule) 
     const SoundFiles files = MakeSoundFiles();
     RunJob job{ReadParameters(), &files, {}};
     const LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(&ReportCrash);
-    const HANDLE thread = CreateThread(nullptr, 256u << 20, &RunThread, &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    const HANDLE thread =
+        CreateThread(nullptr, 256u << 20, &RunThread, &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     ASSERT_NE(nullptr, thread);
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
@@ -966,14 +1064,16 @@ TEST_F(RobustnessTest, ARandomMixOfKeystrokesCommandsAndRestartsKeepsEveryRule) 
     RemoveFolder(files.folder);
 
     const Tally& t = job.outcome.tally;
-    std::printf("robustness run: seed %llu, %ld of %ld steps: %ld keystrokes (%ld taken), %ld commands "
-                "(results 0/1/2: %ld/%ld/%ld; %ld overflows, %ld lists, %ld helps; saved %ld HKCU, %ld HKLM), "
-                "%ld restarts\n",
-                static_cast<unsigned long long>(job.parameters.seed), t.steps, job.parameters.steps, t.keystrokes,
-                t.taken, t.commands, t.results[0], t.results[1], t.results[2], t.overflows, t.lists, t.helps,
-                t.savedUser, t.savedMachine, t.restarts);
-    std::printf("  %ld commands foreseen exactly, %ld keystrokes taken by name, %ld reports with a file sound; messages:",
-                t.foreseen, t.takenByName, t.fileSounds);
+    std::printf(
+        "robustness run: seed %llu, %ld of %ld steps: %ld keystrokes (%ld taken), %ld commands "
+        "(results 0/1/2: %ld/%ld/%ld; %ld overflows, %ld lists, %ld helps; saved %ld HKCU, %ld HKLM), "
+        "%ld restarts\n",
+        static_cast<unsigned long long>(job.parameters.seed), t.steps, job.parameters.steps, t.keystrokes, t.taken,
+        t.commands, t.results[0], t.results[1], t.results[2], t.overflows, t.lists, t.helps, t.savedUser,
+        t.savedMachine, t.restarts);
+    std::printf(
+        "  %ld commands foreseen exactly, %ld keystrokes taken by name, %ld reports with a file sound; messages:",
+        t.foreseen, t.takenByName, t.fileSounds);
     for (const auto& [message, count] : t.messages) std::printf(" \"%s\" %ld,", Visible(message).c_str(), count);
     std::printf("\n");
     if (!job.outcome.failure.empty()) ADD_FAILURE() << job.outcome.failure;

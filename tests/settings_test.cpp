@@ -6,6 +6,7 @@
 #include "tests/support/registry_store.h"
 #include "tests/support/watched_calls.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -24,8 +25,8 @@ struct Snapshot {
 };
 
 Snapshot Current() {
-    return {PluginSettings.hotkey, PluginSettings.successSound, PluginSettings.failureSound,
-            PluginSettings.successFile, PluginSettings.failureFile};
+    return {PluginSettings.hotkey, PluginSettings.successSound, PluginSettings.failureSound, PluginSettings.successFile,
+            PluginSettings.failureFile};
 }
 
 void Apply(const Snapshot& s) {
@@ -100,7 +101,7 @@ TEST_F(SettingsTest, SavedValuesHaveTheirTypesAndSizes) {
     const StoredValue file = ReadValue(HKEY_CURRENT_USER, L"Copy success filename");
     ASSERT_TRUE(file.present);
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), file.type);
-    EXPECT_TEXT_EQ(std::wstring(L"C:\\ding.wav", 12), file.text());
+    EXPECT_TEXT_EQ(std::wstring(L"C:\\ding.wav") + L'\0', file.text());
     EXPECT_FALSE(ReadValue(HKEY_CURRENT_USER, L"Copy failure filename").present);
 }
 
@@ -199,6 +200,7 @@ struct LoadCase {
 TEST_F(SettingsTest, LoadAppliesACompleteValidSetOrNothing) {
     const std::wstring path1023 = L"C:\\" + Repeat(L'a', 1016) + L".wav";
     const std::wstring path1024 = L"C:\\" + Repeat(L'a', 1017) + L".wav";
+    // clang-format off
     const LoadCase cases[] = {
         {"no key", true, [] {}, 1, {}},
         {"complete", true, [] { Complete(0x1003F, 1, 29); }, 0, {0x1003F, 1, 29, L"", L""}},
@@ -275,6 +277,7 @@ TEST_F(SettingsTest, LoadAppliesACompleteValidSetOrNothing) {
          },
          1, {}},
     };
+    // clang-format on
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.what);
         DeleteSettingsKey(Root);
@@ -305,13 +308,13 @@ decltype(&RegQueryValueExW) RealQueryValue = nullptr;
 
 LSTATUS WINAPI QueryAsWindows(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size) {
     if (lstrcmpW(name, L"Copy success filename") != 0) return RealQueryValue(key, name, reserved, type, data, size);
-    const DWORD bytes = static_cast<DWORD>(FullSizeName.size() * sizeof(wchar_t));
+    const auto bytes = static_cast<DWORD>(FullSizeName.size() * sizeof(wchar_t));
     *type = REG_SZ;
     if (*size < bytes) {
         *size = bytes;
         return ERROR_MORE_DATA;
     }
-    memcpy(data, FullSizeName.data(), bytes);
+    std::copy_n(reinterpret_cast<const BYTE*>(FullSizeName.data()), bytes, data);
     *size = bytes;
     return ERROR_SUCCESS;
 }
@@ -422,7 +425,7 @@ TEST_F(SettingsTest, AFailedWriteIsReportedAndTheOthersAreStillWritten) {
         EXPECT_EQ(order, Written);
         for (const std::wstring& name : order) {
             SCOPED_TRACE(Visible(name));
-            EXPECT_EQ(!c.failing.count(name), ReadValue(HKEY_CURRENT_USER, name.c_str()).present);
+            EXPECT_EQ(!c.failing.contains(name), ReadValue(HKEY_CURRENT_USER, name.c_str()).present);
         }
     }
     FailingWrites.clear();

@@ -1,7 +1,7 @@
 // Sounds: how each code is played, the names and files a user may give for
 // a sound, and the built-in sound that clavonet.dll carries.
-#include "plugin/plugin.h"
 #include "sounds/sounds.h"
+#include "plugin/plugin.h"
 #include "tests/support/ascii_case.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/loaded_plugin.h"
@@ -53,8 +53,7 @@ protected:
         HostFixture::TearDown();
     }
 
-    ImportHook hook_{GetModuleHandleW(nullptr), "winmm.dll", "PlaySoundW",
-                     reinterpret_cast<void*>(&RecordPlaySound)};
+    ImportHook hook_{GetModuleHandleW(nullptr), "winmm.dll", "PlaySoundW", reinterpret_cast<void*>(&RecordPlaySound)};
 
 private:
     HMODULE savedModule_ = nullptr;
@@ -81,6 +80,7 @@ TEST_F(PlaybackTest, EachCodeMakesItsOneCall) {
         HMODULE module;
         DWORD flags;
     };
+    // clang-format off
     const Case cases[] = {
         {0,       nullptr, Nothing, nullptr,           nullptr, 0},
         {0,       ding,    Nothing, nullptr,           nullptr, 0},
@@ -110,6 +110,7 @@ TEST_F(PlaybackTest, EachCodeMakesItsOneCall) {
         {INT_MAX, nullptr, Play,    Id(SystemDefault), nullptr, Alias},
         {INT_MIN, ding,    Play,    Id(SystemDefault), nullptr, Alias},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << (c.fileName ? " with a file name" : ""));
         PlayCalls.clear();
@@ -138,10 +139,8 @@ BOOL WINAPI FailPlaySound(LPCWSTR sound, HMODULE module, DWORD flags) {
 }
 
 TEST_F(PlaybackTest, APlatformFailureIsNotLookedAt) {
-    ImportHook failing(GetModuleHandleW(nullptr), "winmm.dll", "PlaySoundW",
-                       reinterpret_cast<void*>(&FailPlaySound));
-    for (const SoundCode code : {1, 10, 17, 30})
-        EXPECT_EQ(0, PlaySoundCode(code, L"C:\\gone.wav")) << code;
+    ImportHook failing(GetModuleHandleW(nullptr), "winmm.dll", "PlaySoundW", reinterpret_cast<void*>(&FailPlaySound));
+    for (const SoundCode code : {1, 10, 17, 30}) EXPECT_EQ(0, PlaySoundCode(code, L"C:\\gone.wav")) << code;
     EXPECT_EQ(4u, PlayCalls.size());
     EXPECT_TEXT_EQ(L"", Both());
 }
@@ -149,8 +148,9 @@ TEST_F(PlaybackTest, APlatformFailureIsNotLookedAt) {
 // ---- Names --------------------------------------------------------------
 
 std::wstring AlternatingCase(std::wstring text) {
-    for (size_t i = 0; i < text.size(); ++i)
+    for (size_t i = 0; i < text.size(); ++i) {
         text[i] = (i % 2 ? AsciiUpper(text.substr(i, 1)) : AsciiLower(text.substr(i, 1)))[0];
+    }
     return text;
 }
 
@@ -167,15 +167,18 @@ TEST(SoundNames, ACodeIsNamedByItsFirstRow) {
         SoundCode code;
         const wchar_t* name;  // null: the code has no name
     };
+    // clang-format off
     const Case named[] = {
         {0,  L"None"},        {1,  L"Success"}, {10, L"Asterisk"}, {11, L"Question"},
         {12, L"Hand"},        {13, L"Exit"},    {14, L"Start"},    {15, L"Welcome"},
         {16, L"Exclamation"}, {17, L"Default"}, {29, L"Error"},
     };
+    // clang-format on
     for (SoundCode code = -3; code <= 33; ++code) {
         const wchar_t* expected = nullptr;
-        for (const Case& c : named)
+        for (const Case& c : named) {
             if (c.code == code) expected = c.name;
+        }
         const wchar_t* name = SoundName(code);
         if (!expected) {
             EXPECT_EQ(nullptr, name) << "code " << code << " is " << (name ? Visible(name) : "");
@@ -208,8 +211,9 @@ protected:
         fileName[TextCapacity - 1] = 0;
         const SoundCode code =
             ParseSoundArgument(writable.data(), *reinterpret_cast<wchar_t(*)[TextCapacity]>(fileName.data()));
-        for (size_t i = TextCapacity; i < TextCapacity + Guard; ++i)
+        for (size_t i = TextCapacity; i < TextCapacity + Guard; ++i) {
             EXPECT_EQ(L'#', fileName[i]) << "written past the file name's 1024 characters";
+        }
         return {code, writable.data(), fileName.data()};
     }
 
@@ -258,8 +262,9 @@ std::wstring Quoted(const std::wstring& lead, const std::wstring& text) {
 TEST_F(SoundArgumentTest, EveryNameInAnyCaseGivesItsCode) {
     for (const ExpectedSoundName& sound : ExpectedSoundNames) {
         const std::wstring name = sound.name;
-        for (const std::wstring& typed : {name, AsciiLower(name), AsciiUpper(name), AlternatingCase(name)})
+        for (const std::wstring& typed : {name, AsciiLower(name), AsciiUpper(name), AlternatingCase(name)}) {
             ExpectAccepted(typed, sound.code);
+        }
     }
     ExpectAccepted(L"sUcCeSs", 1);
     ExpectAccepted(L"none", 0);
@@ -271,6 +276,7 @@ TEST_F(SoundArgumentTest, WhatIsNoNameIsRefused) {
         const wchar_t* text;
         const std::wstring& lead;
     };
+    // clang-format off
     const Case cases[] = {
         {L"beep", UnknownSound},
         {L"Succ", UnknownSound},           // no abbreviations
@@ -294,6 +300,7 @@ TEST_F(SoundArgumentTest, WhatIsNoNameIsRefused) {
         {L"\"quoted\".wav", InvalidFilename},
         {L"<%s%d>.wav", InvalidFilename},
     };
+    // clang-format on
     for (const Case& c : cases) ExpectRefusedQuotingText(c.text, c.lead);
 }
 
@@ -337,10 +344,11 @@ void RemoveTree(const std::wstring& folder) {
             const std::wstring name = found.cFileName;
             if (name == L"." || name == L"..") continue;
             const std::wstring path = folder + L"\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 RemoveTree(path);
-            else
+            } else {
                 DeleteFileW(path.c_str());
+            }
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }
@@ -355,12 +363,13 @@ protected:
         wchar_t temp[MAX_PATH + 1];
         const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
         ASSERT_GT(length, 0u);
-        const std::wstring unique = L"clavonet-sounds-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                    std::to_wstring(GetTickCount64());
+        const std::wstring unique =
+            L"clavonet-sounds-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64());
         MakeFolder(std::wstring(temp, length) + unique);
         Folder = TrueFolder(std::wstring(temp, length) + unique);
-        for (const wchar_t* name : {L"ding.WAV", L"ding.mp3", L"my.ding.wav", L"success.wav", L"nodot"})
+        for (const wchar_t* name : {L"ding.WAV", L"ding.mp3", L"my.ding.wav", L"success.wav", L"nodot"}) {
             MakeFile(Folder + L"\\" + name);
+        }
         MakeFolder(Folder + L"\\dotted.dir");
         MakeFile(Folder + L"\\dotted.dir\\plain");
     }
@@ -482,8 +491,9 @@ bool WorkBufferWasZero = true;
 std::wstring AskedIsFile;
 
 int FakeQueryTrueName(const wchar_t* /*name*/, wchar_t* out) {
-    for (int i = 0; i < TrueNameCapacity; ++i)
+    for (int i = 0; i < TrueNameCapacity; ++i) {
         if (out[i]) WorkBufferWasZero = false;
+    }
     if (FakeFillsTheWholeBuffer) {
         for (int i = 0; i < TrueNameCapacity; ++i) out[i] = L'x';
         return 0;
@@ -520,6 +530,7 @@ TEST_F(FakeHostFileTest, ExtensionIsTheFirstDotAfterTheLastSlashOfEitherKind) {
         const wchar_t* trueName;
         bool accepted;
     };
+    // clang-format off
     const Case cases[] = {
         {L"C:\\a\\ding.wav", true},
         {L"C:\\a\\ding.WaV", true},
@@ -544,6 +555,7 @@ TEST_F(FakeHostFileTest, ExtensionIsTheFirstDotAfterTheLastSlashOfEitherKind) {
         {L"C:\\a\\ding.w\u00C1v", false},
         {L"C:\\a\\ding.\uFF37AV", false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         FakeTrueName = c.trueName;
         SCOPED_TRACE(Visible(c.trueName));
@@ -603,8 +615,8 @@ TEST_F(FakeHostFileTest, AnEmptyTrueNameIsAnInvalidName) {
 
 TEST_F(FakeHostFileTest, AMissingFileIsReportedBeforeItsLengthOrExtension) {
     FakeIsFile = false;
-    for (const std::wstring& trueName : {std::wstring(L"C:\\Sounds\\ding.mp3"),
-                                         L"C:\\" + std::wstring(1100, L'z') + L".mp3"}) {
+    for (const std::wstring& trueName :
+         {std::wstring(L"C:\\Sounds\\ding.mp3"), L"C:\\" + std::wstring(1100, L'z') + L".mp3"}) {
         FakeTrueName = trueName;
         ExpectRefused(L"ding.mp3", Quoted(FileNotFound, trueName));
     }
@@ -616,6 +628,7 @@ TEST_F(FakeHostFileTest, AMissingFileIsReportedBeforeItsLengthOrExtension) {
 // end in a code, or in -1 with one message line, and never write past the
 // file name's buffer.
 TEST_F(SoundArgumentTest, AnyTextGivesACodeOrOneMessage) {
+    // clang-format off
     const std::wstring pieces[] = {
         L".",       L"..",      L"/",        L"\\",        L"*",        L"?",      L"a",
         L"Z",       L"wav",     L".wav",     L".WAV",      L".mp3",     L"Success", L"none",
@@ -623,6 +636,7 @@ TEST_F(SoundArgumentTest, AnyTextGivesACodeOrOneMessage) {
         L" ",       L"\t",      L"%s",       L"%n",        L"%d",       L"\u00E9", L"\u017F",
         L"\u3000",  L"\u00A0",  std::wstring(1, wchar_t(0xD83D)), std::wstring(1, wchar_t(0xDE00)),    L"\uFFFF",   L"con",    L"x",
     };
+    // clang-format on
     const std::wstring templates[] = {UnknownSound, Wildcards, InvalidFilename, FileNotFound, TooLong, OnlyWav};
     const std::set<SoundCode> codes = {0, 1, 10, 11, 12, 13, 14, 15, 16, 17, 29, 30};
 
@@ -678,8 +692,8 @@ TEST_F(SoundArgumentTest, AnyTextGivesACodeOrOneMessage) {
 TEST(BuiltInSound, TheShippedResourceHasTheLayoutThatShips) {
     const HMODULE module = Shipped().module;
     ASSERT_NE(nullptr, module);
-    const HRSRC found = FindResourceExW(module, L"WAVE", MAKEINTRESOURCEW(101),
-                                        MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    const HRSRC found =
+        FindResourceExW(module, L"WAVE", MAKEINTRESOURCEW(101), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
     ASSERT_NE(nullptr, found);
     const DWORD size = SizeofResource(module, found);
     ASSERT_EQ(132404u, size);
@@ -726,8 +740,9 @@ TEST(BuiltInSound, TheShippedResourceHasTheLayoutThatShips) {
     EXPECT_NEAR(0.17, peak / FullScale, 0.01);
     EXPECT_LT(peakFrame, 11025u) << "the peak comes after the first quarter second";
     size_t nonzero = 0;
-    for (size_t frame = 22050; frame < 44100; ++frame)
+    for (size_t frame = 22050; frame < 44100; ++frame) {
         if (sample(frame) != 0) ++nonzero;
+    }
     EXPECT_EQ(0u, nonzero) << "the second half second is not silent";
 }
 

@@ -1,7 +1,6 @@
 // The wide-text helpers at and beyond their capacity: a result is always
 // terminated inside the buffer and nothing past the buffer is written.
 #include "base/base.h"
-#include "base/base.h"
 #include "tests/support/visible_text.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +24,15 @@ public:
     int capacity() const { return capacity_; }
     // The text up to its terminator, which must lie inside the capacity.
     std::wstring text() const {
-        for (int i = 0; i < capacity_; ++i)
+        for (int i = 0; i < capacity_; ++i) {
             if (cells_[static_cast<size_t>(i)] == 0) return std::wstring(cells_.data(), static_cast<size_t>(i));
+        }
         return L"(not terminated)";
     }
     bool guardsIntact() const {
-        for (size_t i = static_cast<size_t>(capacity_); i < cells_.size(); ++i)
+        for (auto i = static_cast<size_t>(capacity_); i < cells_.size(); ++i) {
             if (cells_[i] != Guard) return false;
+        }
         return true;
     }
 
@@ -81,6 +82,7 @@ TEST(CopyText, ATextOfTheFullCommonCapacityIsCutByOne) {
 }
 
 TEST(AppendText, FillsUpToTheCapacityAndNoFurther) {
+    // clang-format off
     const struct {
         int capacity;
         const wchar_t* before;  // with its terminator
@@ -94,6 +96,7 @@ TEST(AppendText, FillsUpToTheCapacityAndNoFurther) {
         {8, L"", L"0123456789", L"0123456"},
         {1, L"", L"x", L""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "capacity " << c.capacity << ", " << Visible(c.before) << " + "
                                         << Visible(c.text));
@@ -124,6 +127,7 @@ TEST(TextLength, CountsUpToTheTerminator) {
 }
 
 TEST(CaseFolding, OnlyAsciiLettersFold) {
+    // clang-format off
     const struct {
         const wchar_t* a;
         const wchar_t* b;
@@ -139,6 +143,7 @@ TEST(CaseFolding, OnlyAsciiLettersFold) {
         {L"[", L"{", false},
         {L"Z", L"z", true},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(Visible(c.a) + " / " + Visible(c.b));
         EXPECT_EQ(c.equal, EqualsIgnoringCase(c.a, c.b));

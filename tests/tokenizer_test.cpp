@@ -1,7 +1,7 @@
 // The clavonet command's argument tokenizer, run in-process on the checked
 // build of the plug-in's code, where out-of-bounds indexing traps.
-#include "command/command.h"
 #include "base/base.h"
+#include "command/command.h"
 #include "tests/support/loaded_plugin.h"
 
 #include <algorithm>
@@ -24,6 +24,7 @@ struct Range {
     wchar_t first;
     wchar_t last;
 };
+// clang-format off
 constexpr Range Latin1WhiteSpace[] = {
     {0x0009, 0x000D},
     {0x0020, 0x0020},
@@ -36,10 +37,12 @@ constexpr Range Latin1Letters[] = {
     {0x00D8, 0x00F6},
     {0x00F8, 0x00FF},
 };
+// clang-format on
 
 template <size_t N> bool InRanges(const Range (&ranges)[N], wchar_t c) {
-    for (const Range& range : ranges)
+    for (const Range& range : ranges) {
         if (c >= range.first && c <= range.last) return true;
+    }
     return false;
 }
 
@@ -50,6 +53,7 @@ struct Classified {
     bool space;
     bool letter;
 };
+// clang-format off
 constexpr Classified WideCharacters[] = {
     {0x0100, false, true },  // A with macron
     {0x03C9, false, true },  // small omega
@@ -60,10 +64,12 @@ constexpr Classified WideCharacters[] = {
     {0x2190, false, false},  // leftwards arrow
     {0xFFFF, false, false},  // never either
 };
+// clang-format on
 
 const Classified* FindWide(wchar_t c) {
-    for (const Classified& entry : WideCharacters)
+    for (const Classified& entry : WideCharacters) {
         if (entry.c == c) return &entry;
+    }
     return nullptr;
 }
 
@@ -81,7 +87,7 @@ bool ExpectLetter(wchar_t c) {
 
 TEST(CharacterClasses, Latin1FollowsTheFixedTables) {
     for (int i = 0; i <= 0xFF; ++i) {
-        const wchar_t c = static_cast<wchar_t>(i);
+        const auto c = static_cast<wchar_t>(i);
         EXPECT_EQ(InRanges(Latin1WhiteSpace, c), IsWhiteSpace(c)) << "U+" << std::hex << i;
         EXPECT_EQ(InRanges(Latin1Letters, c), IsLetter(c)) << "U+" << std::hex << i;
     }
@@ -113,8 +119,8 @@ std::vector<std::wstring> CutArguments(const std::wstring& text) {
             piece.clear();
             url = false;
         } else {
-            const bool urlMark = c == L':' && !piece.empty() && ExpectLetter(text[i - 1]) &&
-                                 text.compare(i + 1, 2, L"//") == 0;
+            const bool urlMark =
+                c == L':' && !piece.empty() && ExpectLetter(text[i - 1]) && text.compare(i + 1, 2, L"//") == 0;
             if (urlMark) url = true;
             if (!urlMark && c == L'/' && !quoted && !url && piece.size() >= 2 && piece[0] == L'/') {
                 pieces.push_back(piece);
@@ -167,6 +173,29 @@ std::string Describe(const char* what, int k) {
     return std::string(what) + " (argument " + std::to_string(k) + ")";
 }
 
+// The invariants of argument k, which starts at or after expectedStart.
+// Empty when all hold.
+std::string BrokenArgument(int k, const wchar_t* expectedStart) {
+    const wchar_t* const begin = ArgList.argbuf;
+    const wchar_t* const arg = ArgList.argv[k];
+    const int length = ArgList.arglen[k];
+    if (arg == nullptr) return Describe("argv is null", k);
+    if (k == 0 ? arg != begin : arg < expectedStart) return Describe("argument starts too early", k);
+    if (length < 0 || (arg - begin) + length > MAX_ARG_LEN - 1) {
+        return Describe("argument does not fit below position 8191", k);
+    }
+    for (const wchar_t* gap = expectedStart; gap < arg; ++gap) {
+        if (*gap != 0) return Describe("a character between arguments is not NUL", k);
+    }
+    for (int j = 0; j < length; ++j) {
+        if (arg[j] == 0) return Describe("NUL inside the argument", k);
+        if (arg[j] == L'"') return Describe("a double quote in the argument", k);
+    }
+    if (arg[length] != 0) return Describe("argument not NUL-terminated at arglen", k);
+    if (length > 0 && ExpectSpace(arg[length - 1])) return Describe("trailing white space", k);
+    return "";
+}
+
 // The invariants that hold after any call, checked without knowing the
 // text: after -1 only argc is defined. Empty when all hold.
 std::string BrokenInvariant(int result) {
@@ -177,24 +206,11 @@ std::string BrokenInvariant(int result) {
         if (ArgList.argv[k] != nullptr) return Describe("argv beyond argc is not null", k);
         if (ArgList.arglen[k] != 0) return Describe("arglen beyond argc is not 0", k);
     }
-    const wchar_t* const begin = ArgList.argbuf;
-    const wchar_t* expectedStart = begin;
+    const wchar_t* expectedStart = ArgList.argbuf;
     for (int k = 0; k < result; ++k) {
-        const wchar_t* const arg = ArgList.argv[k];
-        const int length = ArgList.arglen[k];
-        if (arg == nullptr) return Describe("argv is null", k);
-        if (k == 0 ? arg != begin : arg < expectedStart) return Describe("argument starts too early", k);
-        if (length < 0 || (arg - begin) + length > MAX_ARG_LEN - 1)
-            return Describe("argument does not fit below position 8191", k);
-        for (const wchar_t* gap = expectedStart; gap < arg; ++gap)
-            if (*gap != 0) return Describe("a character between arguments is not NUL", k);
-        for (int j = 0; j < length; ++j) {
-            if (arg[j] == 0) return Describe("NUL inside the argument", k);
-            if (arg[j] == L'"') return Describe("a double quote in the argument", k);
-        }
-        if (arg[length] != 0) return Describe("argument not NUL-terminated at arglen", k);
-        if (length > 0 && ExpectSpace(arg[length - 1])) return Describe("trailing white space", k);
-        expectedStart = arg + length + 1;
+        std::string broken = BrokenArgument(k, expectedStart);
+        if (!broken.empty()) return broken;
+        expectedStart = ArgList.argv[k] + ArgList.arglen[k] + 1;
     }
     return "";
 }
@@ -202,10 +218,11 @@ std::string BrokenInvariant(int result) {
 // Compares ArgList, the result and standard error with the prediction.
 // Empty when they agree.
 std::string Disagreement(const Outcome& expected, int result, const std::wstring& err) {
-    if (result != expected.result)
+    if (result != expected.result) {
         return "result " + std::to_string(result) + ", expected " + std::to_string(expected.result);
+    }
     if (result < 0) {
-        const wchar_t* message = expected.overflowAt == 8191 ? Overflow8191
+        const wchar_t* message = expected.overflowAt == 8191   ? Overflow8191
                                  : expected.overflowAt == 8192 ? Overflow8192
                                                                : L"(overflow at an impossible position)";
         return err == message ? "" : "standard error: " + Visible(err) + ", expected " + Visible(message);
@@ -216,12 +233,15 @@ std::string Disagreement(const Outcome& expected, int result, const std::wstring
         const std::wstring& piece = expected.pieces[static_cast<size_t>(k)];
         const std::wstring trimmed = TrimmedEnd(piece);
         if (ArgList.argv[k] != ArgList.argbuf + position) return Describe("argument starts at the wrong position", k);
-        if (std::wstring(ArgList.argv[k], static_cast<size_t>(ArgList.arglen[k])) != trimmed)
+        if (std::wstring(ArgList.argv[k], static_cast<size_t>(ArgList.arglen[k])) != trimmed) {
             return Describe("argument text differs", k) + ": " + Visible(std::wstring(ArgList.argv[k])) +
                    ", expected " + Visible(trimmed);
-        for (size_t j = trimmed.size(); j <= piece.size(); ++j)
-            if (ArgList.argbuf[static_cast<size_t>(position) + j] != 0)
+        }
+        for (size_t j = trimmed.size(); j <= piece.size(); ++j) {
+            if (ArgList.argbuf[static_cast<size_t>(position) + j] != 0) {
                 return Describe("trimmed character or terminator not NUL", k);
+            }
+        }
         position += static_cast<int>(piece.size()) + 1;
     }
     if (position > MAX_ARG_LEN) return "arguments take more than 8192 positions";
@@ -234,17 +254,17 @@ std::string Disagreement(const Outcome& expected, int result, const std::wstring
 // them.
 class Neighbours {
 public:
-    Neighbours() {
-        padding_ = reinterpret_cast<unsigned char*>(ArgList.argbuf + MAX_ARG_LEN);
-        paddingSize_ = sizeof ArgList - static_cast<size_t>(padding_ - reinterpret_cast<unsigned char*>(&ArgList));
-        after_ = reinterpret_cast<const unsigned char*>(&ArgList + 1);
-        before_ = reinterpret_cast<const unsigned char*>(&ArgList);
+    Neighbours()
+        : padding_(reinterpret_cast<unsigned char*>(ArgList.argbuf + MAX_ARG_LEN)),
+          paddingSize_(sizeof ArgList - static_cast<size_t>(padding_ - reinterpret_cast<unsigned char*>(&ArgList))),
+          after_(reinterpret_cast<const unsigned char*>(&ArgList + 1)),
+          before_(reinterpret_cast<const unsigned char*>(&ArgList)) {
         MEMORY_BASIC_INFORMATION region{};
         VirtualQuery(after_, &region, sizeof region);
-        const auto regionEnd = static_cast<const unsigned char*>(region.BaseAddress) + region.RegionSize;
+        const auto* const regionEnd = static_cast<const unsigned char*>(region.BaseAddress) + region.RegionSize;
         afterSize_ = std::min<size_t>(Span, static_cast<size_t>(regionEnd - after_));
         VirtualQuery(before_ - 1, &region, sizeof region);
-        const auto regionStart = static_cast<const unsigned char*>(region.BaseAddress);
+        const auto* const regionStart = static_cast<const unsigned char*>(region.BaseAddress);
         beforeSize_ = std::min<size_t>(Span, static_cast<size_t>(before_ - regionStart));
         before_ -= beforeSize_;
     }
@@ -255,8 +275,9 @@ public:
         std::memcpy(savedBefore_, before_, beforeSize_);
     }
     bool Unchanged() const {
-        for (size_t i = 0; i < paddingSize_; ++i)
+        for (size_t i = 0; i < paddingSize_; ++i) {
             if (padding_[i] != sentinel_) return false;
+        }
         return std::memcmp(savedAfter_, after_, afterSize_) == 0 &&
                std::memcmp(savedBefore_, before_, beforeSize_) == 0;
     }
@@ -270,8 +291,8 @@ private:
     const unsigned char* before_;
     size_t afterSize_;
     size_t beforeSize_;
-    unsigned char savedAfter_[Span];
-    unsigned char savedBefore_[Span];
+    unsigned char savedAfter_[Span]{};
+    unsigned char savedBefore_[Span]{};
 };
 
 std::string VisibleList(const std::vector<std::wstring>& texts) {
@@ -314,8 +335,9 @@ protected:
 
     static std::vector<std::wstring> Arguments() {
         std::vector<std::wstring> arguments;
-        for (int k = 0; k < ArgList.argc; ++k)
+        for (int k = 0; k < ArgList.argc; ++k) {
             arguments.emplace_back(ArgList.argv[k], static_cast<size_t>(ArgList.arglen[k]));
+        }
         return arguments;
     }
 
@@ -331,6 +353,7 @@ struct SplitCase {
 };
 
 TEST_F(TokenizerTest, WorkedExamples) {
+    // clang-format off
     const SplitCase cases[] = {
         {L"/C:x/K:y",                   2, {L"/C:x", L"/K:y"}},
         {L"/K:Alt-F1/C:none/E:none",    3, {L"/K:Alt-F1", L"/C:none", L"/E:none"}},
@@ -367,10 +390,12 @@ TEST_F(TokenizerTest, WorkedExamples) {
         {L"/K=x",                       1, {L"/K=x"}},
         {L"a,b",                        1, {L"a,b"}},
     };
+    // clang-format on
     ExpectSplits(cases);
 }
 
 TEST_F(TokenizerTest, WhiteSpaceQuotesAndLetters) {
+    // clang-format off
     const SplitCase cases[] = {
         {L"",                         0, {}},
         {L"  \t \r\n ",               0, {}},
@@ -401,6 +426,7 @@ TEST_F(TokenizerTest, WhiteSpaceQuotesAndLetters) {
         {L"/:://a/b",                 3, {L"/::", L"//a", L"/b"}},
         {L"://x/y",                   1, {L"://x/y"}},
     };
+    // clang-format on
     ExpectSplits(cases);
 }
 
@@ -409,6 +435,7 @@ TEST_F(TokenizerTest, NullTextLeavesTheListAlone) {
     std::vector<unsigned char> before(sizeof ArgList);
     std::memcpy(before.data(), &ArgList, sizeof ArgList);
     EXPECT_EQ(-1, TokenizeArguments(nullptr));
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): every byte, padding too, is left as it was
     EXPECT_EQ(0, std::memcmp(before.data(), &ArgList, sizeof ArgList));
     EXPECT_TEXT_EQ(L"", Both());
 }
@@ -429,11 +456,15 @@ std::wstring Repeat(const wchar_t* piece, int times) {
     return text;
 }
 
-std::wstring Letters(int count) { return std::wstring(static_cast<size_t>(count), L'q'); }
+std::wstring Letters(int count) {
+    return std::wstring(static_cast<size_t>(count), L'q');
+}
 
 // 1023 one-letter arguments take positions 0 to 2045; an argument of 6145
 // characters then ends at position 8190.
-std::wstring FullBufferOf1024Arguments() { return Repeat(L"a ", 1023) + Letters(6145); }
+std::wstring FullBufferOf1024Arguments() {
+    return Repeat(L"a ", 1023) + Letters(6145);
+}
 
 struct LimitCase {
     const char* name;
@@ -467,8 +498,8 @@ TEST_F(TokenizerTest, BufferAndArgumentLimits) {
         {"then white space only", FullBufferOf1024Arguments() + L" \t ", 1024, L"", OnesThen(1023, 6145)},
         {"then a blank and a letter", FullBufferOf1024Arguments() + L" b", -1, Overflow8192, {}},
         {"then a blank and a quoted blank", FullBufferOf1024Arguments() + L" \" \"", -1, Overflow8192, {}},
-        {"1024 arguments ending at 8188, then two more", Repeat(L"a ", 1023) + Letters(6143) + L" b c", 1024,
-         L"", OnesThen(1023, 6143)},
+        {"1024 arguments ending at 8188, then two more", Repeat(L"a ", 1023) + Letters(6143) + L" b c", 1024, L"",
+         OnesThen(1023, 6143)},
     };
     for (const LimitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -490,8 +521,7 @@ TEST_F(TokenizerTest, BufferAndArgumentLimits) {
 TEST_F(TokenizerTest, OverflowMessageCarriesTheBatchPosition) {
     EnterBatchFile(L"C:\\setup.btm", L"7");
     EXPECT_EQ(-1, TokenizeArguments(Letters(9000).c_str()));
-    EXPECT_TEXT_EQ(L"Clavonet plugin: C:\\setup.btm [7]  Buffer overflow: b = 8191, MAX_ARG_LEN = 8192 \r\n",
-                   Err());
+    EXPECT_TEXT_EQ(L"Clavonet plugin: C:\\setup.btm [7]  Buffer overflow: b = 8191, MAX_ARG_LEN = 8192 \r\n", Err());
 }
 
 // ---- Generated texts -------------------------------------------------------
@@ -500,6 +530,7 @@ struct Symbol {
     const wchar_t* text;
     int weight;
 };
+// clang-format off
 constexpr Symbol Symbols[] = {
     {L"\"",     8}, {L"/",     12}, {L":",      5}, {L"://",   3}, {L"x://",  2}, {L"/K:",    3},
     {L"a",     12}, {L"Z",      4}, {L"7",      4}, {L"\u00C0", 1}, {L"\u0416", 1}, {L"\u00AA", 1},
@@ -507,6 +538,7 @@ constexpr Symbol Symbols[] = {
     {L"\u0085", 2}, {L"\u3000", 2}, {L"\u2003", 1}, {L"\u2190", 1}, {L"\uFFFF", 1}, {L"!",      1},
     {L"=",      1}, {L"\\",     1}, {L",",      1}, {L"[",      1},
 };
+// clang-format on
 constexpr const wchar_t* Separators[] = {L" ", L"  ", L"\t", L"\u00A0", L"\u3000", L"\r\n"};
 constexpr const wchar_t* ShortArguments[] = {L"a", L"/b", L"/a/b", L"\" \"", L"ab", L"\"/c d\"", L"x://y/z"};
 
@@ -611,8 +643,8 @@ TEST_F(TokenizerTest, GeneratedTextsKeepEveryRule) {
         if (!fault.empty()) {
             ++failures;
             ADD_FAILURE() << "seed " << seed << ", case " << n << " (" << shape << ", " << text.size()
-                          << " characters): " << fault << "\n  text: "
-                          << (text.size() <= 300 ? Visible(text) : "(too long to show)");
+                          << " characters): " << fault
+                          << "\n  text: " << (text.size() <= 300 ? Visible(text) : "(too long to show)");
         }
         overflows += result < 0;
         full += result == MAX_ARGS;

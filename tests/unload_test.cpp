@@ -39,10 +39,10 @@ bool WriteToneFile(const std::wstring& path) {
     constexpr uint32_t rate = 22050;
     std::vector<int16_t> samples(rate);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>((i / 25 % 2) ? 6000 : -6000);
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
+    const auto dataBytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
     struct {
         char riff[4] = {'R', 'I', 'F', 'F'};
-        uint32_t riffSize;
+        uint32_t riffSize = 0;
         char wave[4] = {'W', 'A', 'V', 'E'};
         char fmt[4] = {'f', 'm', 't', ' '};
         uint32_t fmtSize = 16;
@@ -53,7 +53,7 @@ bool WriteToneFile(const std::wstring& path) {
         uint16_t blockAlign = 2;
         uint16_t bits = 16;
         char data[4] = {'d', 'a', 't', 'a'};
-        uint32_t dataSize;
+        uint32_t dataSize = 0;
     } header;
     static_assert(sizeof header == 44);
     header.riffSize = 36 + dataBytes;

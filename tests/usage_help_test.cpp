@@ -17,6 +17,7 @@ protected:
 const std::wstring ExpectedUsage = ExpectedHelp.substr(ExpectedHelp.find(L"CLAVONET"));
 
 TEST_F(UsageHelpTest, UsageAnswersForTheCommandInAnyCase) {
+    // clang-format off
     const struct {
         const wchar_t* name;
         int result;
@@ -24,6 +25,7 @@ TEST_F(UsageHelpTest, UsageAnswersForTheCommandInAnyCase) {
         {L"clavonet", 1}, {L"CLAVONET", 1}, {L"ClAvOnEt", 1}, {L"clavonetx", 0}, {L"clavone", 0},
         {L"", 0},         {L"@clavonet", 0}, {L"_clavonet", 0}, {L"@", 0},       {L"key", 0},
     };
+    // clang-format on
     ASSERT_TRUE(ExpectedUsage.rfind(L"CLAVONET /C: /D /E: /K: /L /R /S \r\n", 0) == 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(Visible(c.name));

@@ -15,8 +15,8 @@ int main() {
     const HANDLE release = OpenEventW(SYNCHRONIZE, FALSE, arguments[2]);
     // The clipboard is held by a window, as a real program holds it: an open
     // with no window does not keep other processes out.
-    const HWND window = CreateWindowExW(0, L"STATIC", L"clipboard holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                        nullptr, nullptr);
+    const HWND window =
+        CreateWindowExW(0, L"STATIC", L"clipboard holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     if (!ready || !release || !window || !OpenClipboard(window)) return 1;
     SetEvent(ready);
     WaitForSingleObject(release, 60000);

@@ -14,8 +14,7 @@ void* PatchImport(HMODULE module, const char* dll, const char* function, void* r
 class ImportHook {
 public:
     ImportHook(HMODULE module, const char* dll, const char* function, void* replacement)
-        : module_(module), dll_(dll), function_(function),
-          original_(PatchImport(module, dll, function, replacement)) {}
+        : module_(module), dll_(dll), function_(function), original_(PatchImport(module, dll, function, replacement)) {}
     ~ImportHook() {
         if (original_) PatchImport(module_, dll_, function_, original_);
     }

@@ -22,6 +22,7 @@ constexpr const wchar_t* ModifierPrefixes[] = {
     L"", L"Shift-", L"Ctrl-", L"Alt-", L"Ctrl-Shift-", L"Ctrl-Alt-", L"Ctrl-Alt-Shift-",
 };
 
+// clang-format off
 // Hosts before version 24: no Ctrl-Alt-Shift column.
 constexpr KeyRow<6> LegacyKeys[] = {
     {/*  0 */ VK_F1,         L"F1",         {0x1003B, 0x10054, 0x1005E, 0x10068, 0x30054, 0x5005E}},
@@ -175,6 +176,7 @@ constexpr KeyRow<7> CurrentKeys[] = {
     {/* 70 */ VK_OEM_COMMA,  L",",          {     -2,      -2,   0x833, 0x10033, 0x20033, 0x50033, 0x70033}},
     {/* 71 */ VK_OEM_PERIOD, L"Decimal",    {     -2,      -2,   0x834, 0x10034, 0x20034, 0x50034, 0x70034}},
 };
+// clang-format on
 
 constexpr int HostValueMask = 0x1FFFF;
 
@@ -211,8 +213,7 @@ bool Lookup(const KeyRow<Columns> (&table)[Rows], WORD virtualKey, int column, H
 
 bool HostKeyOf(WORD virtualKey, DWORD controlKeyState, bool currentHost, HostKey& key) {
     const int column = ColumnOf(controlKeyState);
-    return currentHost ? Lookup(CurrentKeys, virtualKey, column, key)
-                       : Lookup(LegacyKeys, virtualKey, column, key);
+    return currentHost ? Lookup(CurrentKeys, virtualKey, column, key) : Lookup(LegacyKeys, virtualKey, column, key);
 }
 
 int HeldModifiersOf(DWORD controlKeyState) {

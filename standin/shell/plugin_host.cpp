@@ -52,10 +52,8 @@ bool LoadPlugin(const std::wstring& path, LoadedPlugin& plugin, std::wstring& er
             UnloadPlugin(plugin);
             return false;
         }
-        if (isKeyHandler)
-            plugin.keyHandler = exportName;
-        else
-            plugin.commands.push_back(exportName);
+        if (isKeyHandler) plugin.keyHandler = exportName;
+        else plugin.commands.push_back(exportName);
     }
     initialize();
     return true;
@@ -65,8 +63,7 @@ void UnloadPlugin(LoadedPlugin& plugin) {
     if (!plugin.module) return;
     if (plugin.info) {
         using ShutdownFunction = int (*)();
-        if (const auto shutdown = PluginFunction<ShutdownFunction>(plugin.module, L"ShutdownPlugin"))
-            shutdown();
+        if (const auto shutdown = PluginFunction<ShutdownFunction>(plugin.module, L"ShutdownPlugin")) shutdown();
     }
     FreeLibrary(plugin.module);
     plugin = LoadedPlugin{};

@@ -9,8 +9,8 @@
 struct LoadedPlugin {
     HMODULE module = nullptr;
     PluginInfo* info = nullptr;
-    std::vector<std::wstring> commands;   // plain names of the implements list
-    std::wstring keyHandler;              // the "*" name, without the star
+    std::vector<std::wstring> commands;  // plain names of the implements list
+    std::wstring keyHandler;             // the "*" name, without the star
 };
 
 // LoadLibrary, GetPluginInfo with a check of the record, InitializePlugin.

@@ -165,8 +165,7 @@ private:
         const int code = report == KeyReport::Name ? 0 : key.code;
         const std::wstring name = report == KeyReport::Code ? std::wstring() : key.name;
         SetHeldModifiers(HeldModifiersOf(controlKeyState));
-        const KeystrokeResult result =
-            OfferKeystroke(ShellPlugin(), code, name, line_.text, report != KeyReport::Code);
+        const KeystrokeResult result = OfferKeystroke(ShellPlugin(), code, name, line_.text, report != KeyReport::Code);
         SetHeldModifiers(0);
         const std::wstring what = L"key " + key.name + L" (" + Hex(key.code) + L")";
         if (result.consumed) {
@@ -193,7 +192,10 @@ private:
         size_t& cursor = line_.cursor;
         switch (event.wVirtualKeyCode) {
         case VK_RETURN: return Run();
-        case VK_ESCAPE: text.clear(); cursor = 0; break;
+        case VK_ESCAPE:
+            text.clear();
+            cursor = 0;
+            break;
         case VK_BACK:
             if (cursor > 0) text.erase(--cursor, 1);
             break;

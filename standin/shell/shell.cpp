@@ -5,8 +5,8 @@
 // commands; its exit code is the result of the last command.
 #include "standin/shell/shell.h"
 
-#include "standin/program_folder.h"
 #include "standin/clipboard_holder/busy_clipboard.h"
+#include "standin/program_folder.h"
 #include "standin/shell/help_box.h"
 #include "standin/shell/keystroke.h"
 #include "standin/shell/prompt.h"
@@ -101,8 +101,8 @@ bool Load() {
 
 void ShowInfo() {
     const PluginInfo& info = *Plugin.info;
-    Printf(L"%s %u.%u.%u: %s\r\n", info.name, static_cast<unsigned>(info.major),
-           static_cast<unsigned>(info.minor), static_cast<unsigned>(info.build), info.description);
+    Printf(L"%s %u.%u.%u: %s\r\n", info.name, static_cast<unsigned>(info.major), static_cast<unsigned>(info.minor),
+           static_cast<unsigned>(info.build), info.description);
     Printf(L"  author %s <%s>, %s\r\n", info.author, info.email, info.webPage);
     Printf(L"  implements %s\r\n", info.implements);
 }
@@ -361,10 +361,8 @@ int main() {
     if (running && !options.script.empty()) {
         running = RunScriptFile(options.script);
     } else if (options.commands.empty() && options.script.empty()) {
-        if (InputIsConsole())
-            options.interactive = true;
-        else
-            running = RunScript(Widen(ReadAll(GetStdHandle(STD_INPUT_HANDLE))));
+        if (InputIsConsole()) options.interactive = true;
+        else running = RunScript(Widen(ReadAll(GetStdHandle(STD_INPUT_HANDLE))));
     }
     if (running && options.interactive && InputIsConsole()) RunPrompt();
     ReleaseClipboard();

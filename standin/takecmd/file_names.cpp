@@ -9,7 +9,12 @@ bool HasInvalidCharacter(const wchar_t* name) {
     for (; *name; ++name) {
         if (*name < 0x20) return true;
         switch (*name) {
-        case L'<': case L'>': case L'|': case L'"': case L'*': case L'?': return true;
+        case L'<':
+        case L'>':
+        case L'|':
+        case L'"':
+        case L'*':
+        case L'?': return true;
         default: break;
         }
     }

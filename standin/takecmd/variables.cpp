@@ -11,9 +11,7 @@
 namespace {
 
 struct IgnoreCase {
-    bool operator()(const std::wstring& a, const std::wstring& b) const {
-        return _wcsicmp(a.c_str(), b.c_str()) < 0;
-    }
+    bool operator()(const std::wstring& a, const std::wstring& b) const { return _wcsicmp(a.c_str(), b.c_str()) < 0; }
 };
 
 std::map<std::wstring, std::wstring, IgnoreCase>& Variables() {
@@ -27,8 +25,7 @@ std::map<std::wstring, std::wstring, IgnoreCase>& Variables() {
 }
 
 bool IsNameCharacter(wchar_t c) {
-    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') ||
-           c == L'_' || c == L'$';
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'_' || c == L'$';
 }
 
 size_t AssumedCapacity = 0;
@@ -57,10 +54,8 @@ void StandinSetExpansionCapacity(int capacity) {
 
 void StandinSetVariable(const wchar_t* name, const wchar_t* value) {
     if (!name) return;
-    if (value && *value)
-        Variables()[name] = value;
-    else
-        Variables().erase(name);
+    if (value && *value) Variables()[name] = value;
+    else Variables().erase(name);
 }
 
 const wchar_t* StandinGetVariable(const wchar_t* name) {

@@ -25,10 +25,12 @@ inline const std::wstring ExpectedHelp =
     L"filenames ending in .WAV.\n";
 
 inline std::wstring ExpectedReport(const std::wstring& hotkey, const std::wstring& success, const std::wstring& error) {
+    // clang-format off
     return L"\r\nClavonet v1.0.5 options:\r\n\n"
            L"    Clavonet hotkey . . . . . . . /K : " + hotkey + L"\r\n"
            L"    Clavonet success sound  . . . /C : " + success + L"\r\n"
            L"    Clavonet error sound  . . . . /E : " + error + L"\r\n";
+    // clang-format on
 }
 
 inline const std::wstring DefaultReport = ExpectedReport(L"Alt-C", L"Success", L"Error");
@@ -39,6 +41,7 @@ struct ExpectedSoundName {
     const wchar_t* name;
     int32_t code;
 };
+// clang-format off
 inline const ExpectedSoundName ExpectedSoundNames[] = {
     {L"None",         0},
     {L"Success",      1},
@@ -58,6 +61,7 @@ inline const ExpectedSoundName ExpectedSoundNames[] = {
     {L"!",           16},
     {L"?",           11},
 };
+// clang-format on
 
 // What a failed save reports on its second line: the system's one-line text
 // for the code without trailing white space, "Unknown error" for -1, or
@@ -66,10 +70,13 @@ inline std::wstring ExpectedSystemText(LSTATUS status) {
     if (status == -1) return L"Unknown error";
     wchar_t text[1024] = {};
     if (!FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
-                        nullptr, static_cast<DWORD>(status), 0, text, 1024, nullptr))
+                        nullptr, static_cast<DWORD>(status), 0, text, 1024, nullptr)) {
         return L"Error " + std::to_wstring(status);
+    }
     std::wstring line = text;
-    while (!line.empty() && (line.back() == L' ' || (line.back() >= L'\t' && line.back() <= L'\r') || line.back() == 0xA0))
+    while (!line.empty() &&
+           (line.back() == L' ' || (line.back() >= L'\t' && line.back() <= L'\r') || line.back() == 0xA0)) {
         line.pop_back();
+    }
     return line;
 }

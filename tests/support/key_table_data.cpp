@@ -35,7 +35,9 @@ KeyTableData Read(bool current) {
         const std::vector<std::wstring> fields = Fields(line);
         data.keys.push_back(fields[0]);
         std::vector<int32_t> row;
-        for (size_t i = 1; i < fields.size(); ++i) row.push_back(static_cast<int32_t>(std::stol(fields[i], nullptr, 0)));
+        for (size_t i = 1; i < fields.size(); ++i) {
+            row.push_back(static_cast<int32_t>(std::stol(fields[i], nullptr, 0)));
+        }
         for (const int32_t cell : row) {
             if (cell > 0) data.codes.push_back(cell);
         }
@@ -46,8 +48,9 @@ KeyTableData Read(bool current) {
         const std::vector<std::wstring> fields = Fields(line);
         data.aliases.emplace_back(fields[0], fields.size() > 1 ? fields[1] : L"");
     }
-    for (const std::wstring& line : ReadSourceLines((folder + "hotkeys-" + generation + ".txt").c_str(), listFound))
+    for (const std::wstring& line : ReadSourceLines((folder + "hotkeys-" + generation + ".txt").c_str(), listFound)) {
         data.list += line + L"\r\n";
+    }
     for (size_t row = 0; row < data.cells.size(); ++row) {
         for (size_t column = 0; column < data.cells[row].size(); ++column) {
             if (data.cells[row][column] > 0) data.names[data.cells[row][column]] = data.DisplayName(row, column);
@@ -55,6 +58,20 @@ KeyTableData Read(bool current) {
     }
     data.loaded = tableFound && aliasesFound && listFound && !data.keys.empty();
     return data;
+}
+
+// The bit of a modifier word (Shift 1, Ctrl 2, Alt 4); 0 for any other text.
+int ModifierBit(const std::wstring& token) {
+    static const struct {
+        const wchar_t* word;
+        int bit;
+    } modifiers[] = {{L"s", 1},    {L"shift", 1},   {L"c", 2}, {L"ctl", 2},
+                     {L"ctrl", 2}, {L"control", 2}, {L"a", 4}, {L"alt", 4}};
+    int bit = 0;
+    for (const auto& modifier : modifiers) {
+        if (SameIgnoringAsciiCase(token, modifier.word)) bit = modifier.bit;
+    }
+    return bit;
 }
 
 }  // namespace
@@ -84,7 +101,7 @@ std::optional<int32_t> KeyTableData::CodeOf(const std::wstring& name) const {
 }
 
 bool KeyTableData::IsValid(int32_t code) const {
-    return code > 0 && names.count(code) != 0;
+    return code > 0 && names.contains(code);
 }
 
 int32_t KeyTableData::Parse(const std::wstring& text) const {
@@ -94,15 +111,7 @@ int32_t KeyTableData::Parse(const std::wstring& text) const {
     for (const wchar_t c : text) {
         if (c == 0) break;
         if (c == L'-' && !token.empty()) {
-            static const struct {
-                const wchar_t* word;
-                int bit;
-            } modifiers[] = {{L"s", 1}, {L"shift", 1}, {L"c", 2},   {L"ctl", 2},
-                             {L"ctrl", 2}, {L"control", 2}, {L"a", 4}, {L"alt", 4}};
-            int bit = 0;
-            for (const auto& modifier : modifiers) {
-                if (SameIgnoringAsciiCase(token, modifier.word)) bit = modifier.bit;
-            }
+            const int bit = ModifierBit(token);
             if (bit == 0) return 0;
             mask |= bit;
             token.clear();

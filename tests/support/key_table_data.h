@@ -15,12 +15,12 @@
 struct KeyTableData {
     bool current = false;
     bool loaded = false;
-    std::vector<std::wstring> keys;                                 // row names in table order
-    std::vector<std::vector<int32_t>> cells;                        // per row, one cell per column
-    std::vector<std::pair<std::wstring, std::wstring>> aliases;     // alias, key name; in scan order
-    std::wstring list;                                              // the /L output, "\r\n" line ends
-    std::vector<int32_t> codes;                                     // every positive cell, in table order
-    std::map<int32_t, std::wstring> names;                          // positive code to its shown name
+    std::vector<std::wstring> keys;                              // row names in table order
+    std::vector<std::vector<int32_t>> cells;                     // per row, one cell per column
+    std::vector<std::pair<std::wstring, std::wstring>> aliases;  // alias, key name; in scan order
+    std::wstring list;                                           // the /L output, "\r\n" line ends
+    std::vector<int32_t> codes;                                  // every positive cell, in table order
+    std::map<int32_t, std::wstring> names;                       // positive code to its shown name
 
     // The column's prefix followed by the row's key name.
     std::wstring DisplayName(size_t row, size_t column) const;

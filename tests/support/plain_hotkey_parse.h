@@ -23,7 +23,8 @@ KeyCode PlainParse(const wchar_t* text, const Row (&rows)[Rows], const Alias (&a
     const struct {
         const wchar_t* word;
         int bit;
-    } words[] = {{L"s", 1}, {L"shift", 1}, {L"c", 2}, {L"ctl", 2}, {L"ctrl", 2}, {L"control", 2}, {L"a", 4}, {L"alt", 4}};
+    } words[] = {{L"s", 1},    {L"shift", 1},   {L"c", 2}, {L"ctl", 2},
+                 {L"ctrl", 2}, {L"control", 2}, {L"a", 4}, {L"alt", 4}};
     wchar_t token[1024];
     int length = 0;
     int mask = 0;

@@ -25,6 +25,7 @@ std::wregex Compile(const std::wstring& pattern) {
 }
 
 const std::wregex& ReportPattern() {
+    // clang-format off
     static const std::wregex pattern = Compile(
         L"(" + Literal(L"Default plugin settings restored.\r\n") +
         L"|" + Literal(L"Settings restored from the registry (") + L"(HKCU|HKLM)" + Literal(L").\r\n") +
@@ -35,6 +36,7 @@ const std::wregex& ReportPattern() {
         Literal(L"    Clavonet error sound  . . . . /E : ") + Line + L"\r\n" +
         L"(" + Literal(L"\r\nSettings saved to the registry (") + L"(HKCU|HKLM)" + Literal(L").\r\n") +
         L"|\r\n)?");
+    // clang-format on
     return pattern;
 }
 
@@ -55,6 +57,7 @@ std::wstring Choice(std::initializer_list<const wchar_t*> texts) {
 ErrorPatterns MakeErrorPatterns(const std::wstring& prefix) {
     const std::wstring p = Literal(prefix);
     const std::wstring quote = L": \"([^\"]*)\"\r\n";
+    // clang-format off
     return {
         Compile(p + Choice({L"Unknown key name", L"Invalid hotkey", L"Key not allowed", L"Unknown option",
                             L"Syntax error", L"Unknown sound", L"Wildcards not allowed", L"Invalid filename"}) +
@@ -69,6 +72,7 @@ ErrorPatterns MakeErrorPatterns(const std::wstring& prefix) {
         Compile(p + Literal(L"Error saving settings to the registry (") + L"(HKCU|HKLM)" + Literal(L") :\r\n") +
                 Line + L"\r\n"),
     };
+    // clang-format on
 }
 
 // Compiled again only when the prefix changes, which is seldom.
@@ -104,22 +108,24 @@ CommandOutput ReadCommandOutput(const std::wstring& out, const std::wstring& lis
         if (!std::regex_match(out, match, ReportPattern())) return output;
         output.kind = CommandOutput::Report;
         const std::wstring restore = match[1];
-        if (restore.empty())
+        if (restore.empty()) {
             output.restore = CommandOutput::NoRestore;
-        else if (restore == L"Default plugin settings restored.\r\n")
+        } else if (restore == L"Default plugin settings restored.\r\n") {
             output.restore = CommandOutput::Defaults;
-        else if (restore == L"Settings not found in registry.\r\n")
+        } else if (restore == L"Settings not found in registry.\r\n") {
             output.restore = CommandOutput::NotFound;
-        else
+        } else {
             output.restore = match[2] == L"HKCU" ? CommandOutput::RestoredUser : CommandOutput::RestoredMachine;
+        }
         output.report = {match[3], match[4], match[5]};
         const std::wstring save = match[6];
-        if (save.empty())
+        if (save.empty()) {
             output.save = CommandOutput::NoSave;
-        else if (save == L"\r\n")
+        } else if (save == L"\r\n") {
             output.save = CommandOutput::SaveFailed;
-        else
+        } else {
             output.save = match[7] == L"HKCU" ? CommandOutput::SavedUser : CommandOutput::SavedMachine;
+        }
     }
     return output;
 }

@@ -36,11 +36,11 @@ struct CommandErrors {
     enum Kind {
         Unrecognized,
         Nothing,
-        QuotedArgument,   // a message quoting the user's argument, upper-cased
-        QuotedTrueName,   // a message quoting a file's true name
-        Plain,            // a message without a quote
-        Overflow,         // the tokenizer's buffer overflow
-        SaveFailed,       // the two lines of a failed save
+        QuotedArgument,  // a message quoting the user's argument, upper-cased
+        QuotedTrueName,  // a message quoting a file's true name
+        Plain,           // a message without a quote
+        Overflow,        // the tokenizer's buffer overflow
+        SaveFailed,      // the two lines of a failed save
     } kind = Unrecognized;
     std::wstring message;  // the message's words before the colon or line end
     std::wstring quoted;   // the quoted text, or the label of a failed save

@@ -9,8 +9,10 @@ void DeleteSettingsKey(HKEY root) {
 
 void WriteRawValue(HKEY root, const wchar_t* name, DWORD type, const void* data, DWORD size) {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(root, SettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(root, SettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS) {
         return;
+    }
     RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
     RegCloseKey(key);
 }
@@ -55,8 +57,8 @@ StoredValue ReadValue(HKEY root, const wchar_t* name) {
     return value;
 }
 
-void WriteSettingsValues(HKEY root, int32_t hotkey, int32_t success, int32_t failure,
-                         const std::wstring& successFile, const std::wstring& failureFile) {
+void WriteSettingsValues(HKEY root, int32_t hotkey, int32_t success, int32_t failure, const std::wstring& successFile,
+                         const std::wstring& failureFile) {
     WriteNumberValue(root, L"Copy hotkey", hotkey);
     WriteNumberValue(root, L"Copy success sound", success);
     WriteNumberValue(root, L"Copy failure sound", failure);

@@ -4,14 +4,17 @@
 
 namespace {
 
-const std::vector<wchar_t> WhiteSpaceUnits = {L'\t', L'\n', L'\v', L'\f', L'\r', L' ', 0x00A0, 0x0085,
-                                              0x1680, 0x2007, 0x2028, 0x3000, 0xFEFF};
+const std::vector<wchar_t> WhiteSpaceUnits = {L'\t',  L'\n',  L'\v',  L'\f',  L'\r',  L' ',  0x00A0,
+                                              0x0085, 0x1680, 0x2007, 0x2028, 0x3000, 0xFEFF};
 
 std::wstring WithRandomCase(Dice& dice, std::wstring text) {
     for (wchar_t& c : text) {
         if (!dice.Chance(30)) continue;
-        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-        else if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+        if (c >= L'a' && c <= L'z') {
+            c = static_cast<wchar_t>(c - L'a' + L'A');
+        } else if (c >= L'A' && c <= L'Z') {
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+        }
     }
     return text;
 }
@@ -22,8 +25,12 @@ std::wstring Mutated(Dice& dice, std::wstring text) {
     const size_t at = text.empty() ? 0 : static_cast<size_t>(dice.Below(static_cast<int>(text.size())));
     switch (dice.Below(7)) {
     case 0: text.insert(at, RandomText(dice, 1)); break;
-    case 1: if (!text.empty()) text.erase(at, 1); break;
-    case 2: if (!text.empty()) text[at] = RandomText(dice, 1)[0]; break;
+    case 1:
+        if (!text.empty()) text.erase(at, 1);
+        break;
+    case 2:
+        if (!text.empty()) text[at] = RandomText(dice, 1)[0];
+        break;
     case 3: text += L"-"; break;
     case 4: text.insert(0, L"-"); break;
     case 5: text += std::wstring(static_cast<size_t>(dice.Between(1000, 1100)), L'x'); break;
@@ -45,7 +52,9 @@ std::wstring SpellCell(Dice& dice, const KeyTableData& tables, size_t row, size_
     // Canonical order per column: Ctrl, Alt, Shift.
     static const std::vector<std::vector<int>> held = {{}, {1}, {2}, {4}, {2, 1}, {2, 4}, {2, 4, 1}};
     std::vector<int> modifiers = held[column];
-    if (dice.Chance(40)) std::shuffle(modifiers.begin(), modifiers.end(), std::mt19937(static_cast<unsigned>(dice.Below(1000))));
+    if (dice.Chance(40)) {
+        std::shuffle(modifiers.begin(), modifiers.end(), std::mt19937(static_cast<unsigned>(dice.Below(1000))));
+    }
     if (!modifiers.empty() && dice.Chance(5)) modifiers.push_back(modifiers.front());
     std::wstring name;
     for (const int modifier : modifiers) {
@@ -67,8 +76,8 @@ std::wstring SpellCell(Dice& dice, const KeyTableData& tables, size_t row, size_
 // A name for any cell of either generation, sometimes a little broken.
 std::wstring RandomCellName(Dice& dice) {
     const KeyTableData& tables = AnyTables(dice);
-    const size_t row = static_cast<size_t>(dice.Below(static_cast<int>(tables.keys.size())));
-    const size_t column = static_cast<size_t>(dice.Below(7));
+    const auto row = static_cast<size_t>(dice.Below(static_cast<int>(tables.keys.size())));
+    const auto column = static_cast<size_t>(dice.Below(7));
     // The legacy tables have no Ctrl-Alt-Shift column: such a name reads as 0.
     const std::wstring name = column < tables.cells[row].size() ? SpellCell(dice, tables, row, column)
                                                                 : L"Ctrl-Alt-Shift-" + tables.keys[row];
@@ -115,16 +124,24 @@ std::wstring RandomText(Dice& dice, size_t length) {
     std::wstring text;
     while (text.size() < length) {
         const int kind = dice.Below(100);
-        if (kind < 55) text += static_cast<wchar_t>(dice.Between(0x20, 0x7E));
-        else if (kind < 65) text += dice.Pick(WhiteSpaceUnits);
-        else if (kind < 75) text += static_cast<wchar_t>(dice.Between(0xA1, 0xFF));
-        else if (kind < 85) text += static_cast<wchar_t>(dice.Between(0x100, 0xD7FF));
-        else if (kind < 89) text += static_cast<wchar_t>(dice.Between(0xE000, 0xFFFF));
-        else if (kind < 95 && text.size() + 1 < length) {
+        if (kind < 55) {
+            text += static_cast<wchar_t>(dice.Between(0x20, 0x7E));
+        } else if (kind < 65) {
+            text += dice.Pick(WhiteSpaceUnits);
+        } else if (kind < 75) {
+            text += static_cast<wchar_t>(dice.Between(0xA1, 0xFF));
+        } else if (kind < 85) {
+            text += static_cast<wchar_t>(dice.Between(0x100, 0xD7FF));
+        } else if (kind < 89) {
+            text += static_cast<wchar_t>(dice.Between(0xE000, 0xFFFF));
+        } else if (kind < 95 && text.size() + 1 < length) {
             text += static_cast<wchar_t>(dice.Between(0xD800, 0xDBFF));
             text += static_cast<wchar_t>(dice.Between(0xDC00, 0xDFFF));
-        } else if (kind < 98) text += static_cast<wchar_t>(dice.Between(0xD800, 0xDFFF));
-        else text += static_cast<wchar_t>(dice.Between(0x01, 0x1F));
+        } else if (kind < 98) {
+            text += static_cast<wchar_t>(dice.Between(0xD800, 0xDFFF));
+        } else {
+            text += static_cast<wchar_t>(dice.Between(0x01, 0x1F));
+        }
     }
     return text;
 }
@@ -189,8 +206,8 @@ std::wstring ValueOption(Dice& dice, const wchar_t* letter, const std::wstring& 
 }
 
 const std::vector<std::wstring> SoundNameTexts = {
-    L"None", L"Success", L"Asterisk", L"Question", L"Hand", L"Exit", L"Start", L"Welcome", L"Exclamation",
-    L"Exclam", L"Default", L"OK", L"Error", L"Honk", L"*", L"!", L"?"};
+    L"None",   L"Success", L"Asterisk", L"Question", L"Hand", L"Exit", L"Start", L"Welcome", L"Exclamation",
+    L"Exclam", L"Default", L"OK",       L"Error",    L"Honk", L"*",    L"!",     L"?"};
 
 // A sound name in any case, or a real .wav file named in one of many ways.
 std::wstring GoodSoundValue(Dice& dice, const SoundFiles& files) {
@@ -198,8 +215,8 @@ std::wstring GoodSoundValue(Dice& dice, const SoundFiles& files) {
 }
 
 std::wstring SoundValue(Dice& dice, const SoundFiles& files, bool tidy) {
-    static const std::vector<std::wstring> words = {L"beep", L"succ", L"Successs", L"ding*", L"", L"No ne",
-                                                    L"NONE ", L"x://", L"Hand!", L"Erro r"};
+    static const std::vector<std::wstring> words = {L"beep",  L"succ",  L"Successs", L"ding*", L"",
+                                                    L"No ne", L"NONE ", L"x://",     L"Hand!", L"Erro r"};
     const int kind = dice.Below(100);
     if (kind < 55 || (tidy && kind < 75)) return WithRandomCase(dice, dice.Pick(SoundNameTexts));
     if (tidy || kind < 75) {
@@ -230,9 +247,10 @@ std::wstring HotkeyValue(Dice& dice, bool tidy) {
 
 std::wstring Junk(Dice& dice) {
     static const std::vector<std::wstring> pieces = {
-        L"foo", L"/x", L"/dr", L"/S!!", L"/LL", L"/", L"//", L"///", L"/1://b/c", L"x://y/z", L"/[!*.bak",
-        L"*.tmp]", L"%s%n%d", L"/%s", L"\"", L"a\"b c\"d", L"\"\"", L"\" \"", L"/K=x", L"a,b", L"/C\"x\"",
-        L"/?x", L"/??x", L"/?/?", L"-K:F5", L"\\K:F5", L"/\x00C4", L"/\xD83D\xDE00"};
+        L"foo", L"/x",        L"/dr",     L"/S!!",     L"/LL",    L"/",       L"//",
+        L"///", L"/1://b/c",  L"x://y/z", L"/[!*.bak", L"*.tmp]", L"%s%n%d",  L"/%s",
+        L"\"",  L"a\"b c\"d", L"\"\"",    L"\" \"",    L"/K=x",   L"a,b",     L"/C\"x\"",
+        L"/?x", L"/??x",      L"/?/?",    L"-K:F5",    L"\\K:F5", L"/\x00C4", L"/\xD83D\xDE00"};
     if (dice.Chance(70)) return dice.Pick(pieces);
     return RandomText(dice, static_cast<size_t>(dice.Between(1, 30)));
 }
@@ -266,6 +284,23 @@ std::wstring Quoted(Dice& dice, const std::wstring& piece) {
     if (dice.Chance(70)) return L"\"" + piece + L"\"";
     std::wstring text = piece;
     text.insert(static_cast<size_t>(dice.Below(static_cast<int>(text.size()) + 1)), L"\"");
+    return text;
+}
+
+// Arguments beyond the tokenizer's buffer, or close to its edge.
+std::wstring LongArguments(Dice& dice, const SoundFiles& files, bool tidy) {
+    std::wstring text;
+    const auto length = static_cast<size_t>(dice.Chance(80) ? dice.Between(7800, 8800) : dice.Between(8800, 20000));
+    if (dice.Chance(30)) return ValueOption(dice, dice.Chance(50) ? L"C" : L"K", std::wstring(length, L'a') + L".wav");
+    if (dice.Chance(25)) {
+        // More than the tokenizer's 1024 arguments.
+        static const std::vector<std::wstring> shortPieces = {L"/D", L"/S", L"/s!", L"x", L"/K:F5", L"\"\"", L"/?"};
+        const std::wstring& piece = dice.Pick(shortPieces);
+        while (text.size() < length) text += piece + L" ";
+        if (dice.Chance(50)) text += dice.Pick(shortPieces);
+        return text;
+    }
+    while (text.size() < length) text += Quoted(dice, Piece(dice, files, tidy)) + Separator(dice);
     return text;
 }
 
@@ -303,8 +338,7 @@ PlannedArguments RandomPlannedArguments(Dice& dice, const SoundFiles& files) {
         // unless it is quoted.
         const bool mustQuote = argument.find_first_of(L" \t\n\r\v\f\xA0", 0) != std::wstring::npos ||
                                argument.find(L'/', 1) != std::wstring::npos;
-        if (i > 0)
-            planned.text += std::wstring(static_cast<size_t>(dice.Between(1, 3)), dice.Pick(separators));
+        if (i > 0) planned.text += std::wstring(static_cast<size_t>(dice.Between(1, 3)), dice.Pick(separators));
         planned.text += (mustQuote || dice.Chance(15)) ? L"\"" + argument + L"\"" : argument;
         planned.arguments.push_back(argument);
     }
@@ -312,22 +346,8 @@ PlannedArguments RandomPlannedArguments(Dice& dice, const SoundFiles& files) {
 }
 
 std::wstring RandomArguments(Dice& dice, const SoundFiles& files, bool tidy) {
+    if (dice.Chance(5)) return LongArguments(dice, files, tidy);
     std::wstring text;
-    if (dice.Chance(5)) {
-        // Beyond the tokenizer's buffer, or close to its edge.
-        const size_t length = static_cast<size_t>(dice.Chance(80) ? dice.Between(7800, 8800) : dice.Between(8800, 20000));
-        if (dice.Chance(30)) return ValueOption(dice, dice.Chance(50) ? L"C" : L"K", std::wstring(length, L'a') + L".wav");
-        if (dice.Chance(25)) {
-            // More than the tokenizer's 1024 arguments.
-            static const std::vector<std::wstring> shortPieces = {L"/D", L"/S", L"/s!", L"x", L"/K:F5", L"\"\"", L"/?"};
-            const std::wstring& piece = dice.Pick(shortPieces);
-            while (text.size() < length) text += piece + L" ";
-            if (dice.Chance(50)) text += dice.Pick(shortPieces);
-            return text;
-        }
-        while (text.size() < length) text += Quoted(dice, Piece(dice, files, tidy)) + Separator(dice);
-        return text;
-    }
     if (dice.Chance(4)) return RandomText(dice, static_cast<size_t>(dice.Between(0, 40)));
     const int pieces = dice.Chance(8) ? 0 : dice.Between(1, 5);
     for (int i = 0; i < pieces; ++i) {

@@ -19,7 +19,9 @@ public:
     int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
     bool Chance(int percent) { return Below(100) < percent; }
     int32_t AnyInt32() { return std::uniform_int_distribution<int32_t>(INT32_MIN, INT32_MAX)(engine_); }
-    template <typename T> const T& Pick(const std::vector<T>& items) { return items[static_cast<size_t>(Below(static_cast<int>(items.size())))]; }
+    template <typename T> const T& Pick(const std::vector<T>& items) {
+        return items[static_cast<size_t>(Below(static_cast<int>(items.size())))];
+    }
 
 private:
     std::mt19937_64 engine_;

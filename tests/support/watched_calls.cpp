@@ -34,7 +34,7 @@ SHORT WINAPI WatchKeyState(int key) {
 
 HGLOBAL WINAPI WatchGlobalAlloc(UINT flags, SIZE_T bytes) {
     ++Counts.globalAlloc;
-    Counts.events.push_back("alloc");
+    Counts.events.emplace_back("alloc");
     Counts.allocFlags = flags;
     Counts.allocBytes = bytes;
     if (Injected.globalAlloc) {
@@ -48,26 +48,26 @@ HGLOBAL WINAPI WatchGlobalAlloc(UINT flags, SIZE_T bytes) {
 
 LPVOID WINAPI WatchGlobalLock(HGLOBAL memory) {
     ++Counts.globalLock;
-    Counts.events.push_back("lock");
+    Counts.events.emplace_back("lock");
     return Injected.globalLock ? nullptr : RealGlobalLock(memory);
 }
 
 BOOL WINAPI WatchGlobalUnlock(HGLOBAL memory) {
     ++Counts.globalUnlock;
-    Counts.events.push_back("unlock");
+    Counts.events.emplace_back("unlock");
     return RealGlobalUnlock(memory);
 }
 
 HGLOBAL WINAPI WatchGlobalFree(HGLOBAL memory) {
     ++Counts.globalFree;
-    Counts.events.push_back("free");
+    Counts.events.emplace_back("free");
     Counts.freed.push_back(memory);
     return RealGlobalFree(memory);
 }
 
 BOOL WINAPI WatchOpenClipboard(HWND owner) {
     ++Counts.openClipboard;
-    Counts.events.push_back("open");
+    Counts.events.emplace_back("open");
     Counts.clipboardOwner = owner;
     if (Injected.openClipboard) return FALSE;
     return RealOpenClipboard(owner == WatchedConsoleWindow ? nullptr : owner);
@@ -75,19 +75,19 @@ BOOL WINAPI WatchOpenClipboard(HWND owner) {
 
 BOOL WINAPI WatchEmptyClipboard() {
     ++Counts.emptyClipboard;
-    Counts.events.push_back("empty");
+    Counts.events.emplace_back("empty");
     return Injected.emptyClipboard ? FALSE : RealEmptyClipboard();
 }
 
 HANDLE WINAPI WatchSetClipboardData(UINT format, HANDLE memory) {
     ++Counts.setClipboardData;
-    Counts.events.push_back("set");
+    Counts.events.emplace_back("set");
     return Injected.setClipboardData ? nullptr : RealSetClipboardData(format, memory);
 }
 
 BOOL WINAPI WatchCloseClipboard() {
     ++Counts.closeClipboard;
-    Counts.events.push_back("close");
+    Counts.events.emplace_back("close");
     return RealCloseClipboard();
 }
 
@@ -124,7 +124,7 @@ LSTATUS WINAPI WatchRegCloseKey(HKEY key) {
 }
 
 void WatchHonk() {
-    Counts.events.push_back("honk");
+    Counts.events.emplace_back("honk");
     RealHonk();
 }
 
@@ -135,7 +135,7 @@ LSTATUS WINAPI WatchRegSetValueEx(HKEY key, LPCWSTR name, DWORD reserved, DWORD 
 
 BOOL WINAPI WatchPlaySound(LPCWSTR sound, HMODULE module, DWORD flags) {
     Counts.sounds.push_back({sound, module, flags});
-    Counts.events.push_back("sound");
+    Counts.events.emplace_back("sound");
     return TRUE;
 }
 

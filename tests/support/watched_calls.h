@@ -20,15 +20,15 @@ struct PlaySoundCall {
 
 struct CallCounts {
     int keyState = 0;
-    std::vector<int> keysQueried;    // virtual keys, in the order asked
+    std::vector<int> keysQueried;  // virtual keys, in the order asked
     // The keystroke path's calls in order: "alloc", "lock", "unlock",
     // "open", "empty", "set", "close", "free", "sound", "honk".
     std::vector<std::string> events;
-    HWND clipboardOwner = nullptr;   // what OpenClipboard was given
-    REGSAM openAccess = 0;           // of the last RegOpenKeyExW
-    REGSAM createAccess = 0;         // of the last RegCreateKeyExW
+    HWND clipboardOwner = nullptr;  // what OpenClipboard was given
+    REGSAM openAccess = 0;          // of the last RegOpenKeyExW
+    REGSAM createAccess = 0;        // of the last RegCreateKeyExW
     DWORD createOptions = 0xFFFF;
-    int keysOpened = 0;              // registry keys opened or created
+    int keysOpened = 0;  // registry keys opened or created
     int keysClosed = 0;
     int globalAlloc = 0;
     int globalLock = 0;

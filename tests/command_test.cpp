@@ -139,6 +139,8 @@ TEST_F(CommandTest, HelpEndsProcessingAtOnce) {
         {L"/x /?", 1, L"", Prefix + L"Unknown option: \"/X\"\r\n", DefaultReport},
         {L"/K:F5/?", 0, ExpectedHelp, L"", DefaultReport},
         {L"/?\u00AD", 1, L"", Prefix + L"Unknown option: \"/?\u00AD\"\r\n", DefaultReport},
+        {L"/\u001F", 1, L"", Prefix + L"Unknown option: \"/\u001F\"\r\n", DefaultReport},
+        {L"/?\u001F", 1, L"", Prefix + L"Unknown option: \"/?\u001F\"\r\n", DefaultReport},
         {L"/\uFEFF?", 1, L"", Prefix + L"Unknown option: \"/\uFEFF?\"\r\n", DefaultReport},
         {L"/??\u200B", 1, L"", Prefix + L"Unknown option: \"/??\u200B\"\r\n", DefaultReport},
         {L"/?x", 1, L"", Prefix + L"Unknown option: \"/?X\"\r\n", DefaultReport},

@@ -117,6 +117,26 @@ TEST_F(ErrorPrefixTest, BatchFileNameIsWrittenLiterally) {
     EXPECT_TEXT_EQ(L"Clavonet plugin: C:\\odd\\%s%n%d%%.btm [3]  ", Err());
 }
 
+// A host that fills the whole 8192-character buffer with the batch file's
+// name and line, with no terminator: the prefix is read up to the buffer's
+// last character and no further.
+int FillWithoutTerminator(wchar_t* buffer, int /*recursive*/) {
+    if (lstrcmpW(buffer, L"%_batch") == 0) {
+        lstrcpyW(buffer, L"1");
+    } else {
+        for (int i = 0; i < 8192; ++i) buffer[i] = L'n';
+    }
+    return 0;
+}
+
+TEST_F(ErrorPrefixTest, AHostThatFillsTheWholeBufferIsReadNoFurther) {
+    const ImportHook hook(GetModuleHandleW(nullptr), "TakeCmd.dll", "ExpandVariables",
+                          reinterpret_cast<void*>(&FillWithoutTerminator));
+    ASSERT_NE(nullptr, hook.original());
+    WriteErrorPrefix();
+    EXPECT_TEXT_EQ(L"Clavonet plugin: " + std::wstring(8191, L'n'), Err());
+}
+
 // ---- The built file ----------------------------------------------------
 
 template <typename T> const T* At(HMODULE module, DWORD rva) {

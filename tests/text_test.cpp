@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -117,6 +119,85 @@ TEST(AppendText, AnUnterminatedBufferIsLeftAlone) {
     GuardedBuffer empty(0);
     AppendText(empty.data(), 0, L"e");
     EXPECT_TRUE(empty.guardsIntact());
+}
+
+TEST(AppendDecimal, WritesEverySignedValueAndCutsLikeText) {
+    const struct {
+        int capacity;
+        const wchar_t* before;
+        int32_t value;
+        const wchar_t* result;
+    } cases[] = {
+        {32, L"Error ", 0, L"Error 0"},
+        {32, L"Error ", 5, L"Error 5"},
+        {32, L"Error ", -5, L"Error -5"},
+        {32, L"Error ", 1784, L"Error 1784"},
+        {32, L"Error ", INT32_MAX, L"Error 2147483647"},
+        {32, L"Error ", INT32_MIN, L"Error -2147483648"},
+        {10, L"Error ", -2147483647 - 1, L"Error -21"},
+        {7, L"Error ", 42, L"Error "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " into " << c.capacity);
+        GuardedBuffer buffer(c.capacity, std::wstring(c.before) + L'\0');
+        AppendDecimal(buffer.data(), buffer.capacity(), c.value);
+        EXPECT_TEXT_EQ(c.result, buffer.text());
+        EXPECT_TRUE(buffer.guardsIntact());
+    }
+}
+
+// As a C runtime's wcstol reads a version: white space, a sign, digits up to
+// the first other character; a number past 32 bits does not fit.
+TEST(ReadDecimal, ReadsLikeWcstolWithin32Bits) {
+    const struct {
+        const wchar_t* text;
+        bool fits;
+        int32_t value;
+    } cases[] = {
+        {L"24", true, 24},
+        {L"24.00", true, 24},
+        {L" \t\n\v\f\r\u00A0\u300030", true, 30},
+        {L"+25", true, 25},
+        {L"-24", true, -24},
+        {L"--24", true, 0},
+        {L"+-24", true, 0},
+        {L"- 24", true, 0},
+        {L"x24", true, 0},
+        {L"", true, 0},
+        {L"\u008524", true, 0},
+        {L"\uFF1224", true, 0},  // a full-width digit is no digit
+        {L"2147483647", true, INT32_MAX},
+        {L"-2147483648", true, INT32_MIN},
+        {L"2147483648", false, INT32_MAX},
+        {L"-2147483649", false, INT32_MIN},
+        {L"4294967320", false, INT32_MAX},
+        {L"99999999999999999999999999999999", false, INT32_MAX},
+        {L"00000000000000000000000000000024", true, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Visible(c.text));
+        int32_t value = 7;
+        EXPECT_EQ(c.fits, ReadDecimal(c.text, value));
+        EXPECT_EQ(c.value, value);
+    }
+}
+
+TEST(TextEquals, ComparesEveryCharacterExactly) {
+    EXPECT_TRUE(TextEquals(L"/?", L"/?"));
+    EXPECT_TRUE(TextEquals(L"", L""));
+    EXPECT_FALSE(TextEquals(L"/?", L"/??"));
+    EXPECT_FALSE(TextEquals(L"/??", L"/?"));
+    EXPECT_FALSE(TextEquals(L"/\u001F", L"/?"));  // equal but for bit 5
+    EXPECT_FALSE(TextEquals(L"a", L"A"));
+    EXPECT_FALSE(TextEquals(L"0\u00AD0", L"00"));
+}
+
+TEST(HasTerminator, LooksNoFurtherThanItsCount) {
+    const wchar_t text[] = {L'a', L'b', 0, L'c'};
+    EXPECT_FALSE(HasTerminator(text, 0));
+    EXPECT_FALSE(HasTerminator(text, 2));
+    EXPECT_TRUE(HasTerminator(text, 3));
+    EXPECT_TRUE(HasTerminator(text, 4));
 }
 
 TEST(TextLength, CountsUpToTheTerminator) {

@@ -46,7 +46,8 @@ int HandleKeyEvent(KeyEventRecord* record) {
         code = NamedKey(record);
         if (code == 0) return 0;
     }
-    code |= ModifierBits[UseCurrentKeyTable ? 1 : 0][HeldModifiers()];
+    const int held = HeldModifiers();
+    code |= ModifierBits[UseCurrentKeyTable ? 1 : 0][held];
     if (code == PluginSettings.hotkey) TakeKeystroke(record);
     return 0;
 }

@@ -18,18 +18,6 @@ KeyCode KeyCell(int row, int column) {
     return UseCurrentKeyTable ? CurrentKeyTable[row].cells[column] : LegacyKeyTable[row].cells[column];
 }
 
-int KeyAliasCount() {
-    return UseCurrentKeyTable ? CurrentAliasCount : LegacyAliasCount;
-}
-
-const wchar_t* KeyAlias(int index) {
-    return UseCurrentKeyTable ? CurrentKeyAliases[index].alias : LegacyKeyAliases[index].alias;
-}
-
-const wchar_t* KeyAliasName(int index) {
-    return UseCurrentKeyTable ? CurrentKeyAliases[index].name : LegacyKeyAliases[index].name;
-}
-
 namespace {
 
 constexpr int NoColumn = -1;

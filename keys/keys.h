@@ -95,16 +95,14 @@ extern const LegacyKeyAlias LegacyKeyAliases[LegacyAliasCount];
 extern const CurrentKeyRow CurrentKeyTable[CurrentKeyCount];
 extern const CurrentKeyAlias CurrentKeyAliases[CurrentAliasCount];
 
-// The generation in force. Each of these reads UseCurrentKeyTable when it
-// is called; rows, columns and aliases are counted from 0 and must lie
-// below the matching count.
+// The key table in force. Each of these reads UseCurrentKeyTable when it
+// is called; rows and columns are counted from 0 and must lie below the
+// matching count.
 int KeyCount();
 int KeyColumnCount();
 const wchar_t* KeyName(int row);
 KeyCode KeyCell(int row, int column);
-int KeyAliasCount();
-const wchar_t* KeyAlias(int index);
-const wchar_t* KeyAliasName(int index);
+
 // ---- The name index ----------------------------------------------------------------
 // Every text that names a key in either generation (a key name or an alias)
 // or a modifier, with what it names. Built by the compiler from the tables

@@ -84,10 +84,10 @@ TEST(KeyTableCells, EveryAliasMatchesTheReferenceListInOrder) {
         KeyGenerationScope generation(g.current);
         const KeyTableData& reference = KeyTables(g.current);
         ASSERT_EQ(static_cast<size_t>(g.aliases), reference.aliases.size());
-        ASSERT_EQ(g.aliases, KeyAliasCount());
+        ASSERT_EQ(g.aliases, ActiveAliasCount());
         for (int i = 0; i < g.aliases; ++i) {
-            EXPECT_TEXT_EQ(reference.aliases[static_cast<size_t>(i)].first, KeyAlias(i)) << "alias " << i;
-            EXPECT_TEXT_EQ(reference.aliases[static_cast<size_t>(i)].second, KeyAliasName(i)) << "alias " << i;
+            EXPECT_TEXT_EQ(reference.aliases[static_cast<size_t>(i)].first, ActiveAlias(i)) << "alias " << i;
+            EXPECT_TEXT_EQ(reference.aliases[static_cast<size_t>(i)].second, ActiveAliasTarget(i)) << "alias " << i;
         }
     }
 }
@@ -235,13 +235,13 @@ TEST(KeyTableInvariants, AliasTargetsAreKeyNamesAndNoneIsALaterAlias) {
     for (const Generation& g : Generations) {
         SCOPED_TRACE(GenerationLabel(g.current));
         KeyGenerationScope generation(g.current);
-        for (int i = 0; i < KeyAliasCount(); ++i) {
+        for (int i = 0; i < ActiveAliasCount(); ++i) {
             bool isKey = false;
-            for (int row = 0; row < KeyCount(); ++row) isKey |= std::wstring(KeyName(row)) == KeyAliasName(i);
-            EXPECT_TRUE(isKey) << Visible(KeyAlias(i)) << " -> " << Visible(KeyAliasName(i));
-            for (int later = i + 1; later < KeyAliasCount(); ++later) {
-                EXPECT_NE(AsciiLower(KeyAliasName(i)), AsciiLower(KeyAlias(later)))
-                    << Visible(KeyAlias(i)) << " leads to the alias " << Visible(KeyAlias(later));
+            for (int row = 0; row < KeyCount(); ++row) isKey |= std::wstring(KeyName(row)) == ActiveAliasTarget(i);
+            EXPECT_TRUE(isKey) << Visible(ActiveAlias(i)) << " -> " << Visible(ActiveAliasTarget(i));
+            for (int later = i + 1; later < ActiveAliasCount(); ++later) {
+                EXPECT_NE(AsciiLower(ActiveAliasTarget(i)), AsciiLower(ActiveAlias(later)))
+                    << Visible(ActiveAlias(i)) << " leads to the alias " << Visible(ActiveAlias(later));
             }
         }
     }
@@ -322,20 +322,14 @@ TEST(ActiveKeyTable, FollowsTheFlagAtEveryCall) {
     KeyGenerationScope generation(false);
     EXPECT_EQ(74, KeyCount());
     EXPECT_EQ(6, KeyColumnCount());
-    EXPECT_EQ(17, KeyAliasCount());
     EXPECT_EQ(LegacyKeyTable[73].name, KeyName(73));
     EXPECT_EQ(0x1004E, KeyCell(73, ColumnCtrl));
-    EXPECT_EQ(LegacyKeyAliases[4].alias, KeyAlias(4));
-    EXPECT_EQ(LegacyKeyAliases[4].name, KeyAliasName(4));
 
     UseCurrentKeyTable = true;
     EXPECT_EQ(72, KeyCount());
     EXPECT_EQ(7, KeyColumnCount());
-    EXPECT_EQ(25, KeyAliasCount());
     EXPECT_EQ(CurrentKeyTable[71].name, KeyName(71));
     EXPECT_EQ(0x70034, KeyCell(71, ColumnCtrlAltShift));
-    EXPECT_EQ(CurrentKeyAliases[24].alias, KeyAlias(24));
-    EXPECT_EQ(CurrentKeyAliases[24].name, KeyAliasName(24));
 
     UseCurrentKeyTable = false;
     EXPECT_EQ(74, KeyCount());

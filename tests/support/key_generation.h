@@ -16,6 +16,17 @@ private:
     bool saved_;
 };
 
+// The alias table of the generation in force, as the parser scans it.
+inline int ActiveAliasCount() {
+    return UseCurrentKeyTable ? CurrentAliasCount : LegacyAliasCount;
+}
+inline const wchar_t* ActiveAlias(int index) {
+    return UseCurrentKeyTable ? CurrentKeyAliases[index].alias : LegacyKeyAliases[index].alias;
+}
+inline const wchar_t* ActiveAliasTarget(int index) {
+    return UseCurrentKeyTable ? CurrentKeyAliases[index].name : LegacyKeyAliases[index].name;
+}
+
 inline const char* GenerationLabel(bool current) {
     return current ? "current" : "legacy";
 }

@@ -6,6 +6,13 @@
 # shell early (no "alive", a non-zero exit) or leaves it hanging in Wine's
 # debugger (the time limit).
 #
+# One ending is Wine's, not a fault: about once in 150 processes that end
+# right after a sound, on a busy machine, Wine's server kills the process
+# with SIGKILL while it winds down, its work all done (exit status 137). A
+# program without the plug-in that plays a sound through winmm.dll, stops it
+# and ends meets the same end as often. Such an ending counts as clean once
+# the output shows every command done; it is counted and reported.
+#
 # Usage: sh tests/unload_shell_test.sh BUILD_DIR
 build=$(cd "${1:?usage: unload_shell_test.sh BUILD_DIR}" && pwd) || exit 1
 source=$(cd "$(dirname "$0")/.." && pwd) || exit 1
@@ -16,6 +23,7 @@ wav=$("$run" winepath -w "$source/sounds/success.wav" 2>/dev/null | tr -d '\r')
 [ -n "$wav" ] || { echo "FAILED: no Windows path for $source/sounds/success.wav"; exit 1; }
 
 failures=0
+killed=0
 log=$(mktemp) || exit 1
 trap 'rm -f "$log"' EXIT
 # Runs the shell with the given -c commands; its output is in $out. The
@@ -28,6 +36,15 @@ shell() {
     return $status
 }
 
+# Whether the last shell ended cleanly, having printed the line $1: exit code
+# 0, or killed by Wine's server once that line was out.
+ended_cleanly() {
+    printf '%s\n' "$out" | grep -q "$1" || return 1
+    [ $status -eq 0 ] && return 0
+    [ $status -eq 137 ] || return 1
+    killed=$((killed + 1))
+}
+
 for sound in Success Asterisk Default "\"$wav\""; do
     # 20 copies, each followed at once by a restart, in one shell.
     set -- -c "clavonet /C:$sound"
@@ -37,9 +54,8 @@ for sound in Success Asterisk Default "\"$wav\""; do
         i=$((i + 1))
     done
     shell "$@" -c "echo alive"
-    if [ $status -ne 0 ] || [ "$(printf '%s\n' "$out" | grep -c '^key Alt-C: taken')" -ne 20 ] ||
-        ! printf '%s\n' "$out" | grep -q '^alive'; then
-        echo "FAILED: 20 restarts right after a copy with the sound $sound (exit $status)"
+    if [ "$(printf '%s\n' "$out" | grep -c '^key Alt-C: taken')" -ne 20 ] || ! ended_cleanly '^alive'; then
+        printf 'FAILED: 20 restarts right after a copy with the sound %s (exit %s)\n' "$sound" "$status"
         printf '%s\n' "$out" | tail -n 20
         failures=$((failures + 1))
     fi
@@ -50,8 +66,8 @@ i=0
 for sound in Success Asterisk Default "\"$wav\""; do
     for try in 1 2 3 4 5; do
         shell -c "clavonet /C:$sound" -c "key Alt-C dir /s" -c exit
-        if [ $status -ne 0 ] || ! printf '%s\n' "$out" | grep -q '^key Alt-C: taken'; then
-            echo "FAILED: exit right after a copy with the sound $sound, try $try (exit $status)"
+        if ! ended_cleanly '^key Alt-C: taken'; then
+            printf 'FAILED: exit right after a copy with the sound %s, try %s (exit %s)\n' "$sound" "$try" "$status"
             printf '%s\n' "$out" | tail -n 20
             failures=$((failures + 1))
         fi
@@ -59,5 +75,6 @@ for sound in Success Asterisk Default "\"$wav\""; do
     done
 done
 
+[ $killed -eq 0 ] || echo "$killed shell(s) killed by Wine's server after their last command"
 [ $failures -eq 0 ] && echo "20 restarts and $i exits right after a copy, with four kinds of sound: no fault"
 [ $failures -eq 0 ]

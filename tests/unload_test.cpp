@@ -145,6 +145,9 @@ TEST(Unload, RightAfterACopyWithEveryKindOfSound) {
     }
     // A thread left running in unmapped code faults within moments.
     Sleep(500);
+    // winmm's threads may still run after the last unload: winmm.dll must
+    // stay mapped for them, though nothing but the plug-in ever loaded it.
+    EXPECT_NE(nullptr, GetModuleHandleW(L"winmm.dll")) << "winmm.dll was unloaded with the plug-in";
     StandinCaptureOutput(0);
     DeleteFileW(tone.c_str());
 }

@@ -109,6 +109,37 @@ TEST(AppendText, FillsUpToTheCapacityAndNoFurther) {
     }
 }
 
+// Characters that end where a page no one may touch begins: a helper that
+// reads or writes one character past them faults.
+class PageEndText {
+public:
+    explicit PageEndText(const std::wstring& content)
+        : page_(PageSize()),
+          base_(static_cast<char*>(VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE))) {
+        DWORD previous = 0;
+        if (base_ && VirtualProtect(base_ + page_, page_, PAGE_NOACCESS, &previous)) {
+            text_ = reinterpret_cast<wchar_t*>(base_ + page_) - content.size();
+            content.copy(text_, content.size());
+        }
+    }
+    ~PageEndText() {
+        if (base_) VirtualFree(base_, 0, MEM_RELEASE);
+    }
+    PageEndText(const PageEndText&) = delete;
+    PageEndText& operator=(const PageEndText&) = delete;
+    wchar_t* data() const { return text_; }
+
+private:
+    static size_t PageSize() {
+        SYSTEM_INFO system;
+        GetSystemInfo(&system);
+        return system.dwPageSize;
+    }
+    size_t page_;
+    char* base_;
+    wchar_t* text_ = nullptr;
+};
+
 // A buffer with no terminator inside its capacity is left as it is: the
 // helper does not look past the capacity for one.
 TEST(AppendText, AnUnterminatedBufferIsLeftAlone) {
@@ -119,6 +150,11 @@ TEST(AppendText, AnUnterminatedBufferIsLeftAlone) {
     GuardedBuffer empty(0);
     AppendText(empty.data(), 0, L"e");
     EXPECT_TRUE(empty.guardsIntact());
+
+    const PageEndText atPageEnd(L"abcd");
+    ASSERT_NE(nullptr, atPageEnd.data());
+    AppendText(atPageEnd.data(), 4, L"e");
+    EXPECT_EQ(L"abcd", std::wstring(atPageEnd.data(), 4));
 }
 
 TEST(AppendDecimal, WritesEverySignedValueAndCutsLikeText) {
@@ -198,6 +234,9 @@ TEST(HasTerminator, LooksNoFurtherThanItsCount) {
     EXPECT_FALSE(HasTerminator(text, 2));
     EXPECT_TRUE(HasTerminator(text, 3));
     EXPECT_TRUE(HasTerminator(text, 4));
+    const PageEndText atPageEnd(L"abcd");
+    ASSERT_NE(nullptr, atPageEnd.data());
+    EXPECT_FALSE(HasTerminator(atPageEnd.data(), 4));
 }
 
 TEST(TextLength, CountsUpToTheTerminator) {

@@ -7,6 +7,7 @@
 #include "base/base.h"
 #include "standin/program_folder.h"
 #include "standin/takecmd/standin.h"
+#include "tests/support/test_main.h"
 
 #include <gtest/gtest.h>
 
@@ -17,22 +18,6 @@
 #include <vector>
 
 namespace {
-
-// What the program was doing, for the fault message.
-const char* CurrentSound = "nothing yet";
-int CurrentRound = 0;
-DWORD CurrentDelay = 0;
-
-// A fault on any thread, also after the test body has returned, ends the
-// process at once with a message instead of waiting for a debugger.
-LONG WINAPI ReportFault(EXCEPTION_POINTERS* exception) {
-    std::fprintf(stderr, "FAULT: exception 0x%08lx at %p on thread %lu, after %s, round %d, delay %lu ms\n",
-                 exception->ExceptionRecord->ExceptionCode, exception->ExceptionRecord->ExceptionAddress,
-                 GetCurrentThreadId(), CurrentSound, CurrentRound, CurrentDelay);
-    std::fflush(stderr);
-    TerminateProcess(GetCurrentProcess(), 70);
-    return EXCEPTION_EXECUTE_HANDLER;
-}
 
 // One second of a 440 Hz tone, 16-bit mono PCM at 22,050 Hz.
 bool WriteToneFile(const std::wstring& path) {
@@ -104,7 +89,6 @@ void CopyThenUnload(const std::wstring& dll, const std::wstring& soundOption, DW
 
 TEST(Unload, RightAfterACopyWithEveryKindOfSound) {
     ASSERT_EQ(nullptr, GetModuleHandleW(L"winmm.dll")) << "this program must not load winmm.dll itself";
-    SetUnhandledExceptionFilter(&ReportFault);
     StandinCaptureOutput(1);
     StandinSetVariable(L"noloadmsg", L"1");
 
@@ -135,9 +119,10 @@ TEST(Unload, RightAfterACopyWithEveryKindOfSound) {
         for (int round = 0; round < rounds; ++round) {
             const auto& timing = timings[static_cast<size_t>(round) % std::size(timings)];
             SCOPED_TRACE(std::string(sound.what) + ", round " + std::to_string(round));
-            CurrentSound = sound.what;
-            CurrentRound = round;
-            CurrentDelay = timing.beforeUnload;
+            // A fault on any thread, also after the test body has returned,
+            // ends the program with this in its message.
+            std::snprintf(FaultContext, sizeof FaultContext, "after %s, round %d, delay %lu ms", sound.what, round,
+                          timing.beforeUnload);
             CopyThenUnload(dll, sound.option, timing.beforeUnload);
             if (HasFatalFailure()) return;
             if (timing.afterUnload) Sleep(timing.afterUnload);

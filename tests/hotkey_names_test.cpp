@@ -613,6 +613,23 @@ TEST(NameIndex, AgreesWithAPlainScanOnEveryOneCharacterEdit) {
     EXPECT_GT(agreement.checked(), 900000);
 }
 
+// The beginning of a longer name or modifier word names only what the plain
+// scan finds, on its own, after a modifier and as a modifier.
+TEST(NameIndex, AgreesWithAPlainScanOnTheBeginningOfEveryName) {
+    std::vector<std::wstring> texts = EveryName();
+    for (const wchar_t* word : {L"shift", L"ctl", L"ctrl", L"control", L"alt"}) texts.emplace_back(word);
+    Agreement agreement;
+    for (const std::wstring& text : texts) {
+        for (size_t length = 1; length < text.size(); ++length) {
+            const std::wstring beginning = text.substr(0, length);
+            agreement.Check(beginning);
+            agreement.Check(L"Alt-" + beginning);
+            agreement.Check(beginning + L"-F5");
+        }
+    }
+    EXPECT_GT(agreement.checked(), 1000);
+}
+
 TEST(NameIndex, AgreesWithAPlainScanAtTheTokenLimit) {
     Agreement agreement;
     for (const size_t length : {1022u, 1023u, 1024u, 1025u, 5000u}) {

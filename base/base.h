@@ -95,6 +95,10 @@ template <size_t Capacity> void AppendDecimal(wchar_t (&out)[Capacity], int32_t 
 bool HasTerminator(const wchar_t* text, int count);
 // Whole-text comparison, character for character.
 bool TextEquals(const wchar_t* a, const wchar_t* b);
+// A-Z folded to a-z; every other character as it is.
+constexpr wchar_t FoldAscii(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
+}
 // Whole-text comparison with A-Z equal to a-z.
 bool EqualsIgnoringCase(const wchar_t* a, const wchar_t* b);
 // Whether text begins with prefix, with A-Z equal to a-z.

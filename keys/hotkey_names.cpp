@@ -37,7 +37,7 @@ class Token {
 public:
     void Append(wchar_t c) {
         if (length_ >= MaxLength) return;
-        const wchar_t folded = FoldKeyNameCharacter(c);
+        const wchar_t folded = FoldAscii(c);
         if (length_ < MaxLength - 1) text_[length_] = folded;
         ++length_;
         hash_ = KeyNameHash(hash_, folded);
@@ -66,7 +66,7 @@ private:
 
     bool Matches(const wchar_t* name) const {
         for (int i = 0; i < length_; ++i) {
-            if (FoldKeyNameCharacter(name[i]) != text_[i]) return false;
+            if (FoldAscii(name[i]) != text_[i]) return false;
         }
         return name[length_] == 0;
     }

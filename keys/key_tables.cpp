@@ -232,14 +232,14 @@ constexpr uint8_t ModifierWordBits[ModifierWordCount] = {
 // Whole texts equal with A-Z equal to a-z.
 constexpr bool SameFolded(const wchar_t* a, const wchar_t* b) {
     for (;; ++a, ++b) {
-        if (FoldKeyNameCharacter(*a) != FoldKeyNameCharacter(*b)) return false;
+        if (FoldAscii(*a) != FoldAscii(*b)) return false;
         if (!*a) return true;
     }
 }
 
 constexpr uint32_t HashOf(const wchar_t* text) {
     uint32_t hash = KeyNameHashSeed;
-    for (; *text; ++text) hash = KeyNameHash(hash, FoldKeyNameCharacter(*text));
+    for (; *text; ++text) hash = KeyNameHash(hash, FoldAscii(*text));
     return hash;
 }
 

@@ -153,10 +153,6 @@ constexpr const wchar_t* KeyNameText(KeyNameSource source, int index) {
     return L"";
 }
 
-// Only A-Z fold, to a-z.
-constexpr wchar_t FoldKeyNameCharacter(wchar_t c) {
-    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
-}
 // The hash of a folded text, one character at a time (FNV-1a on 16 bits);
 // after a Fibonacci mix its top 8 bits give the slot it starts from, and
 // the 8 below them its fingerprint.

@@ -53,19 +53,26 @@ std::wstring Unescape(const std::wstring& line) {
     return text;
 }
 
-std::wstring ShowUnits(const std::wstring& text) {
+std::wstring Escape(const std::wstring& text) {
     constexpr wchar_t Digits[] = L"0123456789ABCDEF";
-    std::wstring shown;
+    const auto lone = [&](size_t i) {
+        const wchar_t c = text[i];
+        if (IsHigh(c)) return i + 1 == text.size() || !IsLow(text[i + 1]);
+        if (IsLow(c)) return i == 0 || !IsHigh(text[i - 1]);
+        return false;
+    };
+    std::wstring escaped;
     for (size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
-        const bool paired =
-            (IsHigh(c) && i + 1 < text.size() && IsLow(text[i + 1])) || (IsLow(c) && i > 0 && IsHigh(text[i - 1]));
-        if ((IsHigh(c) || IsLow(c)) && !paired) {
-            shown += L"\\u";
-            for (int shift = 12; shift >= 0; shift -= 4) shown += Digits[(c >> shift) & 0xF];
-        } else {
-            shown += c;
+        if (lone(i)) {
+            escaped += L"\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) escaped += Digits[(c >> shift) & 0xF];
+            continue;
         }
+        escaped += c;
+        const bool beginsEscape = i + 1 < text.size() && (text[i + 1] == L'\\' || lone(i + 1) ||
+                                                          (text[i + 1] == L'u' && HexUnit(text, i + 2) >= 0));
+        if (c == L'\\' && beginsEscape) escaped += L'\\';
     }
-    return shown;
+    return escaped;
 }

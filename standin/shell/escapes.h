@@ -9,6 +9,7 @@
 
 // The line with its escapes replaced by the units they stand for.
 std::wstring Unescape(const std::wstring& line);
-// The text as the shell shows it: each surrogate without its partner as
-// \uXXXX, in upper-case hex; everything else as it is.
-std::wstring ShowUnits(const std::wstring& text);
+// The text written as a command would write it, so that Unescape gives it
+// back: each surrogate without its partner as \uXXXX (upper-case hex), and a
+// backslash as \\ where it would otherwise begin an escape.
+std::wstring Escape(const std::wstring& text);

@@ -83,7 +83,7 @@ std::wstring ClipboardText() {
     std::wstring text = L"(no text)";
     if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = L"\"" + ShowUnits(locked) + L"\"";
+            text = L"\"" + Escape(locked) + L"\"";
             GlobalUnlock(data);
         }
     }

@@ -4,11 +4,6 @@
 // key leaves the line as it was and shows what the clipboard now holds; any
 // other key edits the line.
 //
-// Terminals send Alt and a key as Esc followed by the key, and tmux sends
-// an Esc followed closely by a letter as Alt and that letter: so an Alt key
-// that the plug-in passes on is taken as Esc (the line is cleared) followed
-// by the key.
-//
 // Host variables read at each key: %_4ver (24 and later: a current host,
 // which reports key names), keyreport=code|name|both (how a current host
 // reports a key: code only, name only with code 0, or both; default both),
@@ -249,12 +244,10 @@ private:
         } else if (control(L'L')) {
             screen_.Clear();
             screen_.Start();
-        } else if (typed < 0x20 || typed == 0x7F) {
-            return true;
-        } else if ((held & (HeldCtrl | HeldAlt)) == HeldAlt) {
-            // Esc and the key, as the terminal sent them. Ctrl-Alt may be
+        } else if (typed < 0x20 || typed == 0x7F || (held & (HeldCtrl | HeldAlt)) == HeldAlt) {
+            // Alt with a key is a command key, not typing; Ctrl-Alt may be
             // AltGr, and types the character.
-            line_ = EditLine{std::wstring(1, typed), 1};
+            return true;
         } else {
             text.insert(cursor++, 1, typed);
         }

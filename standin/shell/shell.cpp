@@ -41,8 +41,8 @@ constexpr wchar_t UsageText[] =
     L"                            (0x1002E) or, on a host of version 24 or later, a\r\n"
     L"                            key name (Alt-C); result 0 when the plug-in takes\r\n"
     L"                            the key, 1 when it passes it on\r\n"
-    L"  clip                      shows what the clipboard holds, a surrogate\r\n"
-    L"                            without its partner as \\uXXXX\r\n"
+    L"  clip                      shows what the clipboard holds, as a command\r\n"
+    L"                            would write it (escapes below)\r\n"
     L"  info                      shows the plug-in's record\r\n"
     L"  usage NAME, help NAME     the host's usage and help requests; without a\r\n"
     L"                            display the help box is written here\r\n"
@@ -60,13 +60,12 @@ constexpr wchar_t UsageText[] =
     L"At the prompt every key goes to the plug-in's key handler first, as the host\r\n"
     L"reports it. Left, Right, Home, End, Backspace and Delete edit the line;\r\n"
     L"Ctrl-U erases it up to the cursor; Esc and Ctrl-C clear it; Ctrl-L clears the\r\n"
-    L"screen; Enter runs it; Ctrl-D on an empty line ends the shell. A terminal\r\n"
-    L"sends Alt and a key as Esc and the key: an Alt key the plug-in passes on\r\n"
-    L"clears the line and types the key. Variables: _4ver=23 and restart make a\r\n"
-    L"legacy host; keyreport=code, name or both (the default) says how a current\r\n"
-    L"host reports keys; keyecho=1 also shows the keys passed on. The host reports\r\n"
-    L"no key with Shift and Alt held, nor, before version 24, with Ctrl, Alt and\r\n"
-    L"Shift: those reach the plug-in only through the key command, as in\r\n"
+    L"screen; Enter runs it; Ctrl-D on an empty line ends the shell; Alt with a key\r\n"
+    L"types nothing. Variables: _4ver=23 and restart make a legacy host;\r\n"
+    L"keyreport=code, name or both (the default) says how a current host reports\r\n"
+    L"keys; keyecho=1 also shows the keys passed on. The host reports no key with\r\n"
+    L"Shift and Alt held, nor, before version 24, with Ctrl, Alt and Shift: those\r\n"
+    L"reach the plug-in only through the key command, as in\r\n"
     L"\"key shift alt 0x1002E\" or \"key ctrl alt shift 0x1005E\".\r\n";
 
 void SayError(const std::wstring& text) {
@@ -182,7 +181,7 @@ int main() {
     LocalFree(arguments);
     if (!problem.empty()) {
         SayError(problem);
-        SayError(L"Try standin-shell --help.");
+        Qprintf(GetStdHandle(STD_ERROR_HANDLE), L"Try standin-shell --help.\r\n");
         return 2;
     }
     if (options.help) {

@@ -16,6 +16,7 @@
 BUILD := build
 CLANG_BUILD := build-clang
 FUZZ_BUILD := build-fuzz
+DIST := dist
 FUZZ_SECONDS ?= 300
 # The build whose DLL make dist packages: a configure preset of
 # CMakePresets.json and its binary folder.
@@ -89,13 +90,13 @@ lint:
 # Your prefixes, build/wineprefix and build-clang/wineprefix, stay, with the
 # settings saved in them; so does each folder's lock.
 clean:
-	@for folder in $(BUILD) $(CLANG_BUILD) $(FUZZ_BUILD); do \
-		[ ! -d $$folder ] || scripts/locked.sh $(CURDIR)/$$folder \
-			find $(CURDIR)/$$folder -mindepth 1 -maxdepth 1 ! -name wineprefix ! -name .lock -exec rm -rf {} + || exit; \
+	@for folder in $(abspath $(BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)); do \
+		[ ! -d $$folder ] || scripts/locked.sh $$folder \
+			find $$folder -mindepth 1 -maxdepth 1 ! -name wineprefix ! -name .lock -exec rm -rf {} + || exit; \
 	done
-	rm -rf dist
+	rm -rf $(DIST)
 
 clean-prefix:
-	@for folder in $(BUILD) $(CLANG_BUILD); do \
-		[ ! -d $$folder ] || scripts/locked.sh $(CURDIR)/$$folder rm -rf $(CURDIR)/$$folder/wineprefix || exit; \
+	@for folder in $(abspath $(BUILD) $(CLANG_BUILD)); do \
+		[ ! -d $$folder ] || scripts/locked.sh $$folder rm -rf $$folder/wineprefix || exit; \
 	done

@@ -253,7 +253,7 @@ int main() {
 
     std::wstring longText;
     while (longText.size() < 8180) longText += L"/C:\"a b\"/K:x ";
-    const double characters = static_cast<double>(longText.size());
+    const auto characters = static_cast<double>(longText.size());
     Compare(
         "TokenizeArguments, 8,180 characters", "each character read and stored once", "ns/char", characters, 200,
         [&] { TokenizeArguments(longText.c_str()); }, [&] { BaselineSplit(longText); });

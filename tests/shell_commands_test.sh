@@ -20,7 +20,7 @@ unset DISPLAY WAYLAND_DISPLAY
 failures=0
 
 fail() {
-    echo "FAILED: $*"
+    printf 'FAILED: %s\n' "$*"
     failures=$((failures + 1))
 }
 

@@ -8,7 +8,6 @@
 #include "standin/shell/commands.h"
 #include "standin/shell/prompt.h"
 #include "standin/shell/system_text.h"
-#include "standin/takecmd/standin.h"
 
 #include <shellapi.h>
 

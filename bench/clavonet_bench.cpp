@@ -45,10 +45,10 @@ template <typename Body> double Time(int calls, Body body) {
 bool AllWithin = true;
 
 // The limits, on ratios to the baselines below. A keystroke that is not the
-// hotkey: 1.2 on an idle machine, up to 1.5 with both cores loaded four
-// times over; a name read or a table scan on every keystroke would cost
-// several baselines. A key reported by name: 0.26 idle, up to 0.35 busy;
-// reading the name by a scan of the tables again would be about 1.
+// hotkey: 1.1 to 1.5, idle or with both cores loaded five times over; a name
+// read or a table scan on every keystroke costs more than another baseline.
+// A key reported by name: 0.24 to 0.35; reading the name by a scan of the
+// tables again would be about 1.
 constexpr double KeyRatioLimit = 1.7;
 constexpr double NamedKeyRatioLimit = 0.6;
 

@@ -2,7 +2,8 @@
 # make test   build, then run every test under Wine
 # make test-clang  build everything with clang and lld in build-clang, then
 #             run every test under Wine
-# make dist   build the DLL, then write the release zip and its checksum to dist/
+# make dist   build the release DLL, run its tests unless they passed on it,
+#             then write the release zip and its checksum to dist/
 # make shell  build, then start the stand-in shell with the plug-in in this
 #             terminal; ARGS='-c "set _4ver=23" -c restart -i' passes arguments
 # make bench  build, then time the shipped DLL against baselines
@@ -10,40 +11,59 @@
 # make fuzz   build the fuzz targets natively, run each for FUZZ_SECONDS (300)
 # make lint   check the layout (clang-format), clang-tidy's findings over the
 #             plug-in and its tests, and the include layers
+# make clean  delete what the builds made, but not your Wine prefix
+# make clean-prefix  delete your Wine prefix and the settings saved in it
 BUILD := build
+CLANG_BUILD := build-clang
 FUZZ_BUILD := build-fuzz
+DIST := dist
 FUZZ_SECONDS ?= 300
+# The build whose DLL make dist packages: a configure preset of
+# CMakePresets.json and its binary folder.
+RELEASE_PRESET := mingw
+RELEASE_BUILD := $(BUILD)
 
-.PHONY: demo test test-clang dist shell bench pictures lint build deps clean
+# $(call locked,FOLDER,COMMANDS): the commands while no other make builds in
+# the folder; every target that configures or builds one goes through it.
+locked = scripts/locked.sh $(abspath $1) sh -c '$2'
+# $(call configure-and-build,PRESET,FOLDER): the preset's folder, built.
+configure-and-build = $(call locked,$2,cmake --preset $1 >/dev/null && cmake --build --preset $1)
+
+.PHONY: demo test test-clang dist shell bench pictures lint build deps clean clean-prefix
 
 deps:
 	@scripts/install-deps.sh
 
 build: deps
-	@cmake --preset mingw >/dev/null
-	@cmake --build --preset mingw
+	@$(call configure-and-build,mingw,$(BUILD))
 
 test: build fuzz-build
-	@scripts/with-wine.sh $(abspath $(BUILD)) ctest --preset mingw
+	@scripts/run-suite.sh $(abspath $(BUILD))
 	@fuzz/run.sh replay $(FUZZ_BUILD)
 
 test-clang:
 	@scripts/install-deps.sh clang
-	@cmake --preset clang >/dev/null
-	@cmake --build --preset clang
-	@scripts/with-wine.sh $(abspath build-clang) ctest --preset clang
+	@$(call configure-and-build,clang,$(CLANG_BUILD))
+	@scripts/run-suite.sh $(abspath $(CLANG_BUILD))
 
+# Only a DLL on which the whole suite passed is packaged: run-suite.sh runs
+# the suite unless its record says it passed on these very bytes, and the
+# dist target (scripts/dist.py) checks the record again.
 dist: deps
-	@cmake --preset mingw >/dev/null
-	@cmake --build --preset mingw --target dist
+	@[ $(RELEASE_PRESET) != clang ] || scripts/install-deps.sh clang
+	@$(call configure-and-build,$(RELEASE_PRESET),$(RELEASE_BUILD))
+	@scripts/run-suite.sh --unless-passed $(abspath $(RELEASE_BUILD))
+	@$(call locked,$(RELEASE_BUILD),cmake --build --preset $(RELEASE_PRESET) --target dist)
 
 demo: build
 	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/demo.sh $(abspath $(BUILD))
 
 # The shell runs in the user's prefix, build/wineprefix; everything else in
-# the build's scratch prefix, build/scratch/wineprefix.
+# the build's scratch prefix, build/scratch/wineprefix. make ends with 0 or 2
+# only: 0 when the shell's exit code is 0.
 shell: build
-	@scripts/with-wine.sh $(abspath $(BUILD)) $(abspath $(BUILD))/wine-run $(abspath $(BUILD))/bin/standin-shell.exe $(ARGS)
+	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/terminal-keys.py $(abspath $(BUILD))/wine-run \
+		$(abspath $(BUILD))/bin/standin-shell.exe $(ARGS)
 
 bench: build
 	@scripts/with-wine.sh $(abspath $(BUILD)) $(abspath $(BUILD))/scratch/wine-run $(abspath $(BUILD))/bin/clavonet_bench.exe
@@ -53,9 +73,9 @@ pictures: build
 
 # The fuzz targets: clang, AddressSanitizer and UBSan, on Linux itself.
 .PHONY: fuzz fuzz-build
+FUZZ_CONFIGURE := cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 fuzz-build: deps
-	@cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j 2
+	@$(call locked,$(FUZZ_BUILD),$(FUZZ_CONFIGURE) && cmake --build $(FUZZ_BUILD) -j 2)
 
 fuzz: fuzz-build
 	@fuzz/run.sh fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
@@ -64,8 +84,19 @@ fuzz: fuzz-build
 lint:
 	@scripts/install-deps.sh clang
 	@scripts/install-deps.sh lint
-	@cmake --preset clang >/dev/null
-	@scripts/lint.sh build-clang
+	@$(call locked,$(CLANG_BUILD),cmake --preset clang >/dev/null)
+	@scripts/lint.sh $(CLANG_BUILD)
 
+# Your prefixes, build/wineprefix and build-clang/wineprefix, stay, with the
+# settings saved in them; so does each folder's lock.
 clean:
-	rm -rf $(BUILD) build-clang dist $(FUZZ_BUILD)
+	@for folder in $(abspath $(BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)); do \
+		[ ! -d $$folder ] || scripts/locked.sh $$folder \
+			find $$folder -mindepth 1 -maxdepth 1 ! -name wineprefix ! -name .lock -exec rm -rf {} + || exit; \
+	done
+	rm -rf $(DIST)
+
+clean-prefix:
+	@for folder in $(abspath $(BUILD) $(CLANG_BUILD)); do \
+		[ ! -d $$folder ] || scripts/locked.sh $$folder rm -rf $$folder/wineprefix || exit; \
+	done

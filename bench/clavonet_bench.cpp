@@ -1,7 +1,10 @@
 // Times the shipped clavonet.dll under the stand-in host. Every figure is
 // set beside a baseline measured in the same run: the two take turns, each
 // pair of runs gives a ratio, and the median ratio is what counts, so that a
-// busy moment of the machine hits both. Exits 1 when a limit is missed.
+// busy moment of the machine hits both. Every limit is one on such a ratio
+// (and one on the DLL's size): the times themselves are printed, and vary
+// several times over with the machine's load, but never fail the run.
+// Exits 1 when a limit is missed.
 #include "command/command.h"
 #include "plugin/plugin.h"
 #include "standin/import_patch/import_patch.h"
@@ -31,7 +34,8 @@ double MedianOf(std::vector<double> samples) {
 // Nanoseconds per call of body, over one run of calls calls.
 template <typename Body> double Time(int calls, Body body) {
     static const double ticks = TicksPerNanosecond();
-    LARGE_INTEGER start, end;
+    LARGE_INTEGER start;
+    LARGE_INTEGER end;
     QueryPerformanceCounter(&start);
     for (int i = 0; i < calls; ++i) body();
     QueryPerformanceCounter(&end);
@@ -40,17 +44,23 @@ template <typename Body> double Time(int calls, Body body) {
 
 bool AllWithin = true;
 
-struct Limit {
-    const char* on;  // "value" or "ratio"
-    double most;
-};
+// The limits, on ratios to the baselines below. A keystroke that is not the
+// hotkey: 1.1 to 1.5, idle or with both cores loaded five times over; a name
+// read or a table scan on every keystroke costs more than another baseline.
+// A key reported by name: 0.24 to 0.35; reading the name by a scan of the
+// tables again would be about 1.
+constexpr double KeyRatioLimit = 1.7;
+constexpr double NamedKeyRatioLimit = 0.6;
 
 // 21 runs of the plug-in and of its baseline, in turns. Prints both medians,
-// in nanoseconds divided by scale, and the median ratio.
+// in nanoseconds divided by scale, and the median ratio, which must be at
+// most ratioLimit when one is given.
 template <typename Plugin, typename Baseline>
 void Compare(const char* what, const char* baselineWhat, const char* unit, double scale, int calls, Plugin plugin,
-             Baseline baseline, Limit limit = {nullptr, 0}) {
-    std::vector<double> mine, floor, ratio;
+             Baseline baseline, double ratioLimit = 0) {
+    std::vector<double> mine;
+    std::vector<double> floor;
+    std::vector<double> ratio;
     for (int run = 0; run < 21; ++run) {
         mine.push_back(Time(calls, plugin) / scale);
         floor.push_back(Time(calls, baseline) / scale);
@@ -60,15 +70,14 @@ void Compare(const char* what, const char* baselineWhat, const char* unit, doubl
     const double times = MedianOf(ratio);
     std::printf("%-60s %10.3f %s\n", what, value, unit);
     std::printf("  baseline: %-49s %10.3f %s\n", baselineWhat, MedianOf(floor), unit);
-    if (!limit.on) {
+    if (ratioLimit <= 0) {
         std::printf("  ratio to the baseline %49.3f x\n", times);
         return;
     }
-    const bool onRatio = std::strcmp(limit.on, "ratio") == 0;
-    const bool within = (onRatio ? times : value) <= limit.most;
+    const bool within = times <= ratioLimit;
     AllWithin = AllWithin && within;
-    std::printf("  ratio to the baseline %49.3f x          (limit %.3g %s: %s)\n", times, limit.most,
-                onRatio ? "x" : unit, within ? "ok" : "MISSED");
+    std::printf("  ratio to the baseline %49.3f x          (limit %.3g x: %s)\n", times, ratioLimit,
+                within ? "ok" : "MISSED");
 }
 
 SHORT WINAPI NoKeyHeld(int) {
@@ -208,7 +217,7 @@ int main() {
             record.keyCode = 0x1003F;
             baseline(&record);
         },
-        {"ratio", 1.3});
+        KeyRatioLimit);
 
     Compare(
         "key by name (current host, code 0, \"Ctrl-Alt-F5\")", "the same with a plain scan of the tables", "ns/call", 1,
@@ -223,7 +232,7 @@ int main() {
             lstrcpyW(name, L"Ctrl-Alt-F5");
             plainNamed(&record);
         },
-        {"value", 60});
+        NamedKeyRatioLimit);
 
     // The default hotkey, Alt-C, with no modifier reported held.
     std::wstring copy(8000, L'x');
@@ -244,7 +253,7 @@ int main() {
 
     std::wstring longText;
     while (longText.size() < 8180) longText += L"/C:\"a b\"/K:x ";
-    const double characters = static_cast<double>(longText.size());
+    const auto characters = static_cast<double>(longText.size());
     Compare(
         "TokenizeArguments, 8,180 characters", "each character read and stored once", "ns/char", characters, 200,
         [&] { TokenizeArguments(longText.c_str()); }, [&] { BaselineSplit(longText); });
@@ -267,7 +276,7 @@ int main() {
 
     WIN32_FILE_ATTRIBUTE_DATA attributes{};
     GetFileAttributesExW(dll.c_str(), GetFileExInfoStandard, &attributes);
-    const double kilobytes = attributes.nFileSizeLow / 1024.0;
+    const auto kilobytes = attributes.nFileSizeLow / 1024.0;
     const bool small = kilobytes <= 256;
     AllWithin = AllWithin && small;
     std::printf("%-60s %10.3f KB       (limit 256: %s)\n", "clavonet.dll file size", kilobytes,

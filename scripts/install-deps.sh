@@ -18,6 +18,7 @@ need cmake cmake
 need ninja ninja-build
 need tmux tmux
 need python3 python3
+need unzip unzip
 # The fuzz targets, built natively: clang, lld and clang's sanitizer runtimes.
 need clang++ clang
 need ld.lld lld

@@ -19,6 +19,7 @@
 #include "tests/support/plugin_output.h"
 #include "tests/support/registry_store.h"
 #include "tests/support/robustness_inputs.h"
+#include "tests/support/run_parameters.h"
 #include "tests/support/source_files.h"
 #include "tests/support/watched_calls.h"
 
@@ -31,6 +32,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -41,22 +43,19 @@ struct RunParameters {
     uint64_t seed = 20240613;
     long steps = 20000;
     unsigned seconds = 25;
+    std::string error;  // about a variable that is set to anything but a number
 };
-
-std::optional<unsigned long long> Environment(const char* name) {
-    char value[64] = {};
-    const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
-    if (length == 0 || length >= sizeof value) return std::nullopt;
-    return std::strtoull(value, nullptr, 10);
-}
 
 RunParameters ReadParameters() {
     RunParameters parameters;
-    if (const auto seed = Environment("CLAVONET_ROBUSTNESS_SEED")) parameters.seed = *seed;
-    if (const auto steps = Environment("CLAVONET_ROBUSTNESS_STEPS")) parameters.steps = static_cast<long>(*steps);
-    if (const auto seconds = Environment("CLAVONET_ROBUSTNESS_SECONDS")) {
-        parameters.seconds = static_cast<unsigned>(*seconds);
-    }
+    const auto read = [&](const char* name, auto& into) {
+        const EnvironmentNumber number = ReadEnvironmentNumber(name);
+        if (number.value) into = static_cast<std::remove_reference_t<decltype(into)>>(*number.value);
+        if (parameters.error.empty()) parameters.error = number.error;
+    };
+    read("CLAVONET_ROBUSTNESS_SEED", parameters.seed);
+    read("CLAVONET_ROBUSTNESS_STEPS", parameters.steps);
+    read("CLAVONET_ROBUSTNESS_SECONDS", parameters.seconds);
     return parameters;
 }
 
@@ -1050,9 +1049,72 @@ private:
     wchar_t folderBefore_[MAX_PATH] = {};
 };
 
+TEST(RunParameters, OnlyWholeDecimalNumbersAreTaken) {
+    const struct {
+        const char* text;
+        std::optional<unsigned long long> value;
+    } cases[] = {
+        {"7", 7},
+        {"0", 0},
+        {"007", 7},
+        {"18446744073709551615", 18446744073709551615ull},
+        {"18446744073709551616", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"12x", std::nullopt},
+        {" 7", std::nullopt},
+        {"7 ", std::nullopt},
+        {"-1", std::nullopt},
+        {"+1", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.value, WholeNumber(c.text)) << "\"" << c.text << "\"";
+}
+
+// Sets an environment variable for its scope; the value it had comes back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        char old[256] = {};
+        const DWORD length = GetEnvironmentVariableA(name, old, sizeof old);
+        if (length > 0 && length < sizeof old) old_ = old;
+        SetEnvironmentVariableA(name, value);
+    }
+    ~ScopedVariable() { SetEnvironmentVariableA(name_, old_ ? old_->c_str() : nullptr); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(RunParameters, AVariableThatIsNoNumberIsAnError) {
+    const ScopedVariable steps("CLAVONET_ROBUSTNESS_STEPS", "100");
+    const ScopedVariable seconds("CLAVONET_ROBUSTNESS_SECONDS", nullptr);
+    RunParameters bad;
+    RunParameters good;
+    {
+        const ScopedVariable seed("CLAVONET_ROBUSTNESS_SEED", "seven");
+        bad = ReadParameters();
+    }
+    {
+        const ScopedVariable seed("CLAVONET_ROBUSTNESS_SEED", "7");
+        good = ReadParameters();
+    }
+    EXPECT_EQ("CLAVONET_ROBUSTNESS_SEED is not a whole decimal number of at most 64 bits: \"seven\"", bad.error);
+    EXPECT_EQ("", good.error);
+    EXPECT_EQ(7u, good.seed);
+    EXPECT_EQ(100, good.steps);
+    EXPECT_EQ(25u, good.seconds);
+}
+
 TEST_F(RobustnessTest, ARandomMixOfKeystrokesCommandsAndRestartsKeepsEveryRule) {
+    const RunParameters parameters = ReadParameters();
+    ASSERT_EQ("", parameters.error);
     const SoundFiles files = MakeSoundFiles();
-    RunJob job{ReadParameters(), &files, {}};
+    RunJob job{parameters, &files, {}};
     const LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(&ReportCrash);
     const HANDLE thread =
         CreateThread(nullptr, 256u << 20, &RunThread, &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);

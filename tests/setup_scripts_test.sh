@@ -2,7 +2,10 @@
 # The scripts around the build: with-wine.sh refuses a folder that is not a
 # configured build folder, and otherwise runs the command and passes on its
 # exit code; install-deps.sh, neither root nor allowed to use sudo, says what
-# to install instead of failing in sudo, and with sudo installs through it.
+# to install instead of failing in sudo, and with sudo installs through it;
+# locked.sh makes a second build of one folder wait, and says so; run-suite.sh
+# records the DLL that the whole suite passed on, and only that one; make
+# clean keeps the user's Wine prefixes, which make clean-prefix deletes.
 #
 # Usage: sh tests/setup_scripts_test.sh BUILD_DIR
 build=$(cd "${1:?usage: setup_scripts_test.sh BUILD_DIR}" && pwd) || exit 1
@@ -91,8 +94,121 @@ install_deps yes
 printf -- '-v\napt-get update -qq\nenv DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends%s\n' "$missing" |
     cmp -s - "$work/sudo.log" || fail "install-deps.sh with sudo ran: $(cat "$work/sudo.log")"
 
+# locked.sh: a second command on the same folder says on standard error that
+# it waits, and runs once the first has ended.
+lock_folder="$work/lock-build"
+wait_for_file() {  # waits up to 20 s until the file $1 holds the text $2
+    tries=200
+    until grep -qF -- "$2" "$1" 2>/dev/null; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+# shellcheck disable=SC2016  # the commands' own arguments
+"$scripts/locked.sh" "$lock_folder" sh -c 'echo first >>"$1"; while [ ! -e "$1.go" ]; do sleep 0.1; done; echo "first done" >>"$1"' \
+    sh "$work/order" &
+first=$!
+wait_for_file "$work/order" first || fail "locked.sh: the first command did not run"
+# shellcheck disable=SC2016
+"$scripts/locked.sh" "$lock_folder" sh -c 'echo second >>"$1"' sh "$work/order" 2>"$work/waited" &
+second=$!
+wait_for_file "$work/waited" "Waiting" || fail "locked.sh: the second command should say that it waits"
+touch "$work/order.go"
+wait $first $second
+printf 'first\nfirst done\nsecond\n' | cmp -s - "$work/order" || fail "locked.sh: the commands ran as $(cat "$work/order")"
+[ "$(cat "$work/waited")" = "Waiting for another make that builds in $lock_folder/ to finish..." ] ||
+    fail "locked.sh: the waiting message is [$(cat "$work/waited")]"
+
+# A program that a command leaves running does not hold the lock; the
+# command's exit code is passed on; without a command, exit code 2.
+# shellcheck disable=SC2016
+"$scripts/locked.sh" "$lock_folder" sh -c 'sleep 30 >/dev/null 2>&1 & echo $! >"$1"; exit 3' sh "$work/sleeper"
+code=$?
+[ "$code" -eq 3 ] || fail "locked.sh should pass on the exit code 3, not $code"
+timeout 10 "$scripts/locked.sh" "$lock_folder" true 2>"$work/err"
+code=$?
+kill "$(cat "$work/sleeper")" 2>/dev/null
+[ "$code" -eq 0 ] && [ ! -s "$work/err" ] ||
+    fail "locked.sh: a program left running by the last command should not hold the lock (exit $code: $(cat "$work/err"))"
+"$scripts/locked.sh" "$lock_folder" 2>"$work/err"
+code=$?
+[ "$code" -eq 2 ] && [ "$(cat "$work/err")" = "usage: scripts/locked.sh BUILD_DIR command..." ] ||
+    fail "locked.sh without a command: exit code $code, standard error [$(cat "$work/err")]"
+
+# run-suite.sh on a build folder whose one test does what $work/mode says:
+# it records the DLL's SHA-256 only when every test passed and the DLL is
+# the same after the run as before; --unless-passed runs nothing while the
+# record matches the DLL.
+suite="$work/suite"
+mkdir -p "$suite/bin"
+printf '#!/bin/sh\n' >"$suite/wine-run"
+chmod +x "$suite/wine-run"
+cat >"$work/suite-test.sh" <<EOF
+echo ran >>"$work/runs"
+case \$(cat "$work/mode") in
+fail) exit 1 ;;
+change) printf 'another DLL' >"$suite/bin/clavonet.dll" ;;
+esac
+EOF
+printf 'add_test(fake "sh" "%s")\n' "$work/suite-test.sh" >"$suite/CTestTestfile.cmake"
+run_suite() {  # mode, arguments of run-suite.sh; leaves $code, $runs, $work/out and $work/err
+    echo "$1" >"$work/mode"
+    shift
+    : >"$work/runs"
+    "$scripts/run-suite.sh" "$@" >"$work/out" 2>"$work/err"
+    code=$?
+    runs=$(wc -l <"$work/runs")
+}
+record_is() { (cd "$suite" && sha256sum bin/clavonet.dll) | cmp -s - "$suite/tests-passed.sha256"; }
+printf 'the DLL' >"$suite/bin/clavonet.dll"
+run_suite pass "$suite"
+[ "$code" -eq 0 ] && [ "$runs" -eq 1 ] && record_is || fail "run-suite.sh, passing: exit $code, $runs run(s), record [$(cat "$suite/tests-passed.sha256" 2>&1)]"
+run_suite pass --unless-passed "$suite"
+[ "$code" -eq 0 ] && [ "$runs" -eq 0 ] && [ ! -s "$work/out" ] && record_is ||
+    fail "run-suite.sh --unless-passed on the tested DLL: exit $code, $runs run(s): $(cat "$work/out")"
+printf 'the DLL, rebuilt' >"$suite/bin/clavonet.dll"
+run_suite pass --unless-passed "$suite"
+[ "$code" -eq 0 ] && [ "$runs" -eq 1 ] && record_is || fail "run-suite.sh --unless-passed on a new DLL: exit $code, $runs run(s)"
+[ "$(head -n 1 "$work/out")" = "The tests have not passed on $suite/bin/clavonet.dll as it is now: running them." ] ||
+    fail "run-suite.sh --unless-passed on a new DLL should say why it runs: $(head -n 1 "$work/out")"
+run_suite fail "$suite"
+[ "$code" -ne 0 ] && [ "$runs" -eq 1 ] && [ ! -e "$suite/tests-passed.sha256" ] ||
+    fail "run-suite.sh, failing: exit $code, $runs run(s), the record should be gone"
+printf 'the DLL' >"$suite/bin/clavonet.dll"
+run_suite change "$suite"
+[ "$code" -eq 1 ] && [ ! -e "$suite/tests-passed.sha256" ] ||
+    fail "run-suite.sh, the DLL changed during the run: exit $code, the record should be missing"
+[ "$(cat "$work/err")" = "run-suite.sh: $suite/bin/clavonet.dll changed while the tests ran: not recorded as tested" ] ||
+    fail "run-suite.sh, the DLL changed during the run: standard error is [$(cat "$work/err")]"
+
+# make clean deletes what the builds made but keeps the user's prefixes
+# (and the folders' locks); make clean-prefix deletes those prefixes and
+# nothing else.
+made="$work/made"
+for folder in build build-clang build-fuzz; do
+    mkdir -p "$made/$folder/bin" "$made/$folder/scratch/wineprefix"
+    touch "$made/$folder/.lock" "$made/$folder/CMakeCache.txt" "$made/$folder/bin/clavonet.dll"
+done
+mkdir -p "$made/build/wineprefix" "$made/build-clang/wineprefix" "$made/dist"
+echo settings >"$made/build/wineprefix/user.reg"
+echo settings >"$made/build-clang/wineprefix/user.reg"
+touch "$made/dist/clavonet.zip"
+make_in_made() {
+    make -s -C "$scripts/.." "$1" BUILD="$made/build" CLANG_BUILD="$made/build-clang" FUZZ_BUILD="$made/build-fuzz" \
+        DIST="$made/dist" >"$work/out" 2>&1 || fail "make $1 failed: $(cat "$work/out")"
+}
+left() { (cd "$made" && find . -mindepth 1 | sort | tr '\n' ' '); }
+make_in_made clean
+[ "$(left)" = "./build ./build-clang ./build-clang/.lock ./build-clang/wineprefix ./build-clang/wineprefix/user.reg ./build-fuzz ./build-fuzz/.lock ./build/.lock ./build/wineprefix ./build/wineprefix/user.reg " ] ||
+    fail "make clean left $(left)"
+touch "$made/build/CMakeCache.txt"
+make_in_made clean-prefix
+[ "$(left)" = "./build ./build-clang ./build-clang/.lock ./build-fuzz ./build-fuzz/.lock ./build/.lock ./build/CMakeCache.txt " ] ||
+    fail "make clean-prefix left $(left)"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1
 fi
-echo "with-wine.sh and install-deps.sh handle their errors."
+echo "with-wine.sh, install-deps.sh, locked.sh, run-suite.sh and make clean do their jobs."

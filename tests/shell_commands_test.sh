@@ -1,9 +1,14 @@
 #!/bin/sh
 # The stand-in shell run from scripts: its options, checked before the
-# plug-in is loaded; its exit code, the result of its last command; the
-# plug-in's help box written to the terminal when Wine has no display; and
-# the plug-in's sounds played without ALSA's complaints on a machine without
-# a sound card.
+# plug-in is loaded; a script or a plug-in that cannot be read or loaded,
+# reported with the system's text before any command runs; its exit code,
+# the result of its last command; the escapes that let a command hold any
+# UTF-16 unit, and clip's text in the same escapes; the plug-in's help box
+# written to the terminal when Wine has no display; the plug-in's sounds
+# played without ALSA's complaints on a machine without a sound card; the
+# user's guide's instructions for switching the hotkey off, and what it says
+# of a sound without a name, against the plug-in; and terminal-keys.py,
+# through which make shell runs the shell, out of a terminal.
 #
 # Usage: sh tests/shell_commands_test.sh BUILD_DIR
 build=$(cd "${1:?usage: shell_commands_test.sh BUILD_DIR}" && pwd) || exit 1
@@ -15,7 +20,7 @@ unset DISPLAY WAYLAND_DISPLAY
 failures=0
 
 fail() {
-    echo "FAILED: $*"
+    printf 'FAILED: %s\n' "$*"
     failures=$((failures + 1))
 }
 
@@ -91,14 +96,60 @@ shell <"$work/failing.txt"
 [ "$code" -eq 1 ] || fail "a script on standard input ending in an error: exit code $code, not 1"
 shell "$work/passing.txt" </dev/null
 [ "$code" -eq 0 ] || fail "a script file ending in a success: exit code $code, not 0"
-shell "$work/missing.txt" </dev/null
-[ "$code" -eq 1 ] || fail "a missing script: exit code $code, not 1"
-printf 'standin-shell: cannot open %s\r\n' "$work/missing.txt" | cmp -s - "$work/err" ||
-    fail "a missing script: standard error is $(shown "$work/err")"
+
+# A script that cannot be opened, or a plug-in that cannot be loaded: exit
+# code 1 and the system's text (Wine's) on standard error, before any
+# command runs; and the script before the plug-in: with the shell's own
+# plug-in, nothing loads it (it would announce itself on standard output).
+printf 'standin-shell: cannot open %s: File not found. (error 2)\r\n' "$work/missing.txt" >"$work/no-script"
+printf 'standin-shell: cannot open %s: Access denied. (error 5)\r\n' "$work" >"$work/folder-script"
+printf 'standin-shell: cannot load nothere.dll: Module not found. (error 126)\r\n' >"$work/no-dll"
+while IFS='|' read -r message plugin script; do
+    shell ${plugin:+-p "$plugin"} -c "echo a command ran" ${script:+"$script"} </dev/null
+    [ "$code" -eq 1 ] || fail "-p '$plugin' '$script': exit code $code, not 1"
+    [ -s "$work/out" ] && fail "-p '$plugin' '$script': standard output should be empty: $(shown "$work/out")"
+    cmp -s "$work/$message" "$work/err" || fail "-p '$plugin' '$script': standard error is $(shown "$work/err")"
+done <<EOF
+no-script||$work/missing.txt
+folder-script||$work
+no-script|nothere.dll|$work/missing.txt
+no-dll|nothere.dll|$work/passing.txt
+EOF
 
 # What the commands wrote, after the line with which the plug-in announced
 # itself as it loaded.
 commands_output() { tail -n +2 "$work/out"; }
+
+# Escapes: \uXXXX is one UTF-16 unit, \\ one backslash, any other backslash
+# itself. clip writes the clipboard back in the same escapes, so that a lone
+# surrogate and the text "\uD800" show as they were written; echo prints
+# the units themselves.
+while IFS='|' read -r line shown echoed; do
+    shell -c "clavonet /D" -c "key Alt-C $line" -c "echo $line" </dev/null
+    printf 'key Alt-C: taken; clipboard: "%s"; sound: the built-in sound\r\n%s\r\n' "$shown" "$echoed" >"$work/expected"
+    commands_output | tail -n 2 | cmp -s "$work/expected" - || fail "escapes in [$line]: the output is $(shown "$work/out")"
+done <<'EOF'
+\uD83D\uDE00|😀|😀
+\u0041\u00e9|Aé|Aé
+C:\Users\Zoë\x.wav|C:\Users\Zoë\x.wav|C:\Users\Zoë\x.wav
+\\uD800|\\uD800|\uD800
+a\\\\b|a\\\b|a\\b
+\u12 \uZZZZ|\u12 \uZZZZ|\u12 \uZZZZ
+C:\\server\share|C:\server\share|C:\server\share
+x\|x\|x\
+EOF
+# Lone surrogates reach the plug-in as they are; written out, a terminal
+# would show them as U+FFFD, so only clip's text is compared.
+while IFS='|' read -r line shown; do
+    shell -c "clavonet /D" -c "key Alt-C $line" </dev/null
+    printf 'key Alt-C: taken; clipboard: "%s"; sound: the built-in sound\r\n' "$shown" >"$work/expected"
+    commands_output | tail -n 1 | cmp -s "$work/expected" - || fail "escapes in [$line]: the output is $(shown "$work/out")"
+done <<'EOF'
+a\uD800b|a\uD800b
+\uDC00|\uDC00
+\udc00\ud800\u005c|\uDC00\uD800\
+\ud800\\udc00|\uD800\\udc00
+EOF
 
 # The -c commands run first, then the script.
 printf 'echo two\n' >"$work/two.txt"
@@ -121,6 +172,50 @@ commands_output | cmp -s "$work/expected" - ||
 shell -c "key 0x1002E dir" -c hold-clipboard -c release-clipboard \
     -c "key 0x1002E dir" -c hold-clipboard -c release-clipboard </dev/null
 grep -q "ALSA" "$work/err" && fail "the sounds should play without ALSA's complaints: $(head -n 3 "$work/err")"
+
+# The user's guide's lines that switch the hotkey off, run as written: the
+# clavonet commands in the shell, reg in Wine. The plug-in then loads with
+# no hotkey, and /R reports None.
+guide="$(dirname "$0")/../docs/user-guide.txt"
+awk '/In the host:$/ { found = 1; next } found && /^  / { print substr($0, 3); block = 1; next } block { exit }' \
+    "$guide" >"$work/switch-off"
+[ "$(sed 's/ .*//' "$work/switch-off" | tr '\n' ' ')" = "clavonet reg clavonet " ] ||
+    fail "the guide's lines that switch the hotkey off should be clavonet, reg, clavonet: $(cat "$work/switch-off")"
+# The registry the guide's reg line changes; the shell's last line.
+reg() {  # a reg command line as the guide writes it, run in Wine
+    line=$(printf '%s' "$1" | sed 's/\\/\\\\/g')
+    eval "set -- $line"
+    "$build/scratch/wine-run" "$@" >/dev/null 2>&1 || fail "[$*] failed"
+}
+"$build/scratch/wine-run" reg delete 'HKCU\Software\Tarnwick\Clavonet' /f >/dev/null 2>&1
+shell -c "clavonet /D" -c "$(sed -n 1p "$work/switch-off")" </dev/null
+reg "$(sed -n 2p "$work/switch-off")"
+shell -c "$(sed -n 3p "$work/switch-off")" -c "key Alt-C dir" </dev/null
+printf '%s\r\n' "Clavonet v1.0.5 loaded.  Clavonet hotkey: None." "Settings restored from the registry (HKCU)." \
+    "" "Clavonet v1.0.5 options:" >"$work/expected"
+printf '\n%s\r\n' "    Clavonet hotkey . . . . . . . /K : None" >>"$work/expected"
+printf '%s\r\n' "    Clavonet success sound  . . . /C : Success" "    Clavonet error sound  . . . . /E : Error" \
+    "key Alt-C: passed on" >>"$work/expected"
+cmp -s "$work/expected" "$work/out" || fail "the guide's lines should switch the hotkey off: $(shown "$work/out")"
+
+# A saved sound number that no name stands for shows as no name, the line
+# ending after the colon as the guide shows it, and plays the default sound.
+reg 'reg add HKCU\Software\Tarnwick\Clavonet /v "Copy success sound" /t REG_DWORD /d 5 /f'
+shell -c "set noloadmsg=1" -c restart -c "clavonet /K:Alt-C" -c "key Alt-C dir" </dev/null
+grep -qxF "      Clavonet success sound  . . . /C : " "$guide" || fail "the guide should show a sound without a name"
+printf '%s\r\n' "    Clavonet success sound  . . . /C : " "    Clavonet error sound  . . . . /E : Error" \
+    "key Alt-C: taken; clipboard: \"dir\"; sound: the system's default sound" >"$work/expected"
+tail -n 3 "$work/out" | cmp -s "$work/expected" - || fail "sound 5 should show no name and play the default: $(shown "$work/out")"
+"$build/scratch/wine-run" reg delete 'HKCU\Software\Tarnwick\Clavonet' /f >/dev/null 2>&1
+
+# terminal-keys.py out of a terminal runs the command itself, with its
+# output and exit code.
+python3 "$(dirname "$0")/../scripts/terminal-keys.py" "$build/scratch/wine-run" "$build/bin/standin-shell.exe" \
+    -c "set noloadmsg=1" -c "echo through terminal-keys" -c "exit 5" </dev/null >"$work/out" 2>"$work/err"
+code=$?
+[ "$code" -eq 5 ] || fail "terminal-keys.py: exit code $code, not 5"
+tail -n 1 "$work/out" | cmp -s - "$(printf 'through terminal-keys\r\n' >"$work/expected" && echo "$work/expected")" ||
+    fail "terminal-keys.py: the output is $(shown "$work/out")"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

@@ -1,15 +1,18 @@
 #!/bin/sh
 # The stand-in shell's interactive prompt in a real terminal, used as a
-# person would: the shell runs under Wine in a tmux window of a private tmux
-# server, keys are typed with send-keys and the screen is read back with
-# capture-pane. Checks line editing, the default hotkey Alt-C copying the
-# line while the line stays as typed, keys that are not the hotkey passed on,
-# the modifier keys of the key event reaching the plug-in, a legacy host and
-# a host that reports keys by name, the clavonet command, and Ctrl-D.
+# person would: the shell runs under Wine, as make shell runs it (through
+# scripts/terminal-keys.py), in a tmux window of a private tmux server; keys
+# are typed with send-keys and the screen is read back with capture-pane.
+# Checks line editing with tmux's own Home and End, Ctrl-U, Ctrl-L and Esc,
+# the default hotkey Alt-C copying the line while the line stays as typed,
+# keys that are not the hotkey passed on, the modifier keys of the key event reaching the plug-in, a
+# legacy host and a host that reports keys by name, the clavonet command,
+# and Ctrl-D and exit ending the shell with their exit codes.
 #
 # Usage: sh tests/shell_terminal_test.sh BUILD_DIR
 # Exits 77 (skipped) when tmux is missing and cannot be installed.
 build=$(cd "${1:?usage: shell_terminal_test.sh BUILD_DIR}" && pwd) || exit 1
+source=$(cd "$(dirname "$0")/.." && pwd) || exit 1
 . "$(dirname "$0")/support/terminal.sh"
 require_tmux
 
@@ -43,10 +46,6 @@ expect_prompt() {
 # How many lines on the screen are exactly $1.
 count_lines() { screen | sed 's/ *$//' | grep -cxF -- "$1"; }
 
-# Home and End as xterm sends them: Wine does not know tmux's own "ESC [1~".
-press_home() { tm send-keys -t test -H 1b 5b 48; sleep 0.15; }
-press_end() { tm send-keys -t test -H 1b 5b 46; sleep 0.15; }
-
 # Runs a command at the prompt and waits for a text of its output, or for
 # the next prompt when no text is given.
 run() {
@@ -59,31 +58,43 @@ run() {
     fi
 }
 
-tm new-session -d -s test -x 120 -y 60 \
-    "'$build/scratch/wine-run' '$build/bin/standin-shell.exe';
-     echo \"[shell ended: \$?]\"; sleep 60" || {
-    echo "FAILED: cannot start tmux"
-    exit 1
+start_shell() {
+    tm new-session -d -s test -x 120 -y 60 \
+        "python3 '$source/scripts/terminal-keys.py' '$build/scratch/wine-run' '$build/bin/standin-shell.exe';
+         echo \"[shell ended: \$?]\"; sleep 60" || {
+        echo "FAILED: cannot start tmux"
+        exit 1
+    }
+    wait_for "standin>" 25 || { fail "the shell shows no prompt"; exit 1; }
 }
-wait_for "standin>" 25 || { fail "the shell shows no prompt"; exit 1; }
+start_shell
 
 # The command reaches the plug-in; /D makes the default hotkey Alt-C whatever
 # the registry of the prefix holds.
 run "clavonet /D" "Default plugin settings restored."
 wait_for "    Clavonet hotkey . . . . . . . /K : Alt-C" || fail "clavonet /D should report the hotkey Alt-C"
 
-# Line editing: Home, Delete, End, Backspace, Left, typing in the middle.
+# Line editing: Home, Delete, End, Backspace, Left, typing in the middle,
+# Ctrl-U; Home and End as tmux sends them, ESC [ 1 ~ and ESC [ 4 ~.
 type_text "xecho Hello World!!"
 expect_prompt "standin> xecho Hello World!!" "typing"
-press_home
-press DC
+press Home DC
 expect_prompt "standin> echo Hello World!!" "Home, Delete"
-press_end
-press BSpace
+press End BSpace
 expect_prompt "standin> echo Hello World!" "End, Backspace"
 press Left Left Left Left Left Left
 type_text "big "
 expect_prompt "standin> echo Hello big World!" "Left, typing in the middle"
+press Left Left Left Left C-u
+expect_prompt "standin> big World!" "Ctrl-U erases up to the cursor"
+press End Left C-u
+expect_prompt "standin> !" "Ctrl-U after End and Left"
+press Escape
+expect_prompt "standin>" "Esc on its own clears the line"
+type_text "xecho Hello World!"
+press Home DC End Left Left Left Left Left Left
+type_text "big "
+expect_prompt "standin> echo Hello big World!" "the line typed again"
 
 # Alt-C: the plug-in takes the key, the clipboard holds exactly the line, and
 # the line is still being edited, with the cursor where it was.
@@ -100,6 +111,13 @@ expect_prompt "standin> echo Hello big old World!" "F5 and Alt-X, then typing"
 press Enter
 wait_for_line "Hello big old World!" || fail "Enter should run the edited line"
 expect_prompt "standin>" "a new prompt after Enter"
+
+# Ctrl-L clears the screen and leaves the prompt, with its line, at the top.
+type_text "y"
+press C-l
+expect_prompt "standin> y" "Ctrl-L keeps the line"
+[ "$(screen)" = "standin> y" ] || fail "Ctrl-L should leave only the prompt on the screen"
+press BSpace
 
 # The plug-in sees the event's modifier keys: the host reports Ctrl-Shift-F1
 # as Shift-F1 (0x10054) and the plug-in adds Ctrl-Shift from the held keys.
@@ -147,6 +165,11 @@ press C-d
 expect_prompt "standin> not empty" "Ctrl-D on a line with text"
 press Escape C-d
 wait_for "[shell ended: 1]" || fail "Ctrl-D on an empty line should end the shell with the last result, 1"
+
+# exit with a code ends the shell with it, through terminal-keys.py.
+tm kill-session -t test
+start_shell
+run "exit 7" "[shell ended: 7]"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

@@ -3,6 +3,7 @@
 #include "base/base.h"
 #include "command/command.h"
 #include "tests/support/loaded_plugin.h"
+#include "tests/support/run_parameters.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -623,13 +624,10 @@ private:
     int totalWeight_ = 0;
 };
 
-uint64_t PropertySeed() {
-    const char* override = std::getenv("CLAVONET_TOKENIZER_SEED");
-    return override ? std::strtoull(override, nullptr, 10) : 0x5eed7a11u;
-}
-
 TEST_F(TokenizerTest, GeneratedTextsKeepEveryRule) {
-    const uint64_t seed = PropertySeed();
+    const EnvironmentNumber chosen = ReadEnvironmentNumber("CLAVONET_TOKENIZER_SEED");
+    ASSERT_EQ("", chosen.error);
+    const uint64_t seed = chosen.value.value_or(0x5eed7a11u);
     constexpr int Cases = 100000;
     TextGenerator generator(seed);
     int failures = 0;

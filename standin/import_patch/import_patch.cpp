@@ -26,8 +26,9 @@ void* PatchImport(HMODULE module, const char* dll, const char* function, void* r
             if (lstrcmpA(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
 
             DWORD protection = 0;
-            if (!VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), PAGE_READWRITE, &protection))
+            if (!VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), PAGE_READWRITE, &protection)) {
                 return nullptr;
+            }
             void* previous = reinterpret_cast<void*>(slots->u1.Function);
             slots->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
             VirtualProtect(&slots->u1.Function, sizeof(slots->u1.Function), protection, &protection);

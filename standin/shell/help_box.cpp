@@ -21,6 +21,6 @@ int WINAPI ShellMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
 }  // namespace
 
 void InterceptHelpBox(const LoadedPlugin& plugin) {
-    if (void* real = PatchImport(plugin.module, "user32.dll", "MessageBoxW", reinterpret_cast<void*>(&ShellMessageBox)))
-        RealMessageBox = reinterpret_cast<decltype(RealMessageBox)>(real);
+    void* real = PatchImport(plugin.module, "user32.dll", "MessageBoxW", reinterpret_cast<void*>(&ShellMessageBox));
+    if (real) RealMessageBox = reinterpret_cast<decltype(RealMessageBox)>(real);
 }

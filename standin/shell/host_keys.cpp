@@ -7,8 +7,10 @@
 #include "standin/shell/host_keys.h"
 
 #include "standin/shell/keystroke.h"
+#include "standin/takecmd/standin.h"
 
 #include <cstdint>
+#include <cwchar>
 
 namespace {
 
@@ -214,6 +216,11 @@ bool Lookup(const KeyRow<Columns> (&table)[Rows], WORD virtualKey, int column, H
 bool HostKeyOf(WORD virtualKey, DWORD controlKeyState, bool currentHost, HostKey& key) {
     const int column = ColumnOf(controlKeyState);
     return currentHost ? Lookup(CurrentKeys, virtualKey, column, key) : Lookup(LegacyKeys, virtualKey, column, key);
+}
+
+bool CurrentHost() {
+    const wchar_t* version = StandinGetVariable(L"_4ver");
+    return version && wcstol(version, nullptr, 10) > 23;
 }
 
 int HeldModifiersOf(DWORD controlKeyState) {

@@ -16,5 +16,9 @@ struct HostKey {
 // ordinary typing, modifier keys, and combinations its keyboard lacks.
 bool HostKeyOf(WORD virtualKey, DWORD controlKeyState, bool currentHost, HostKey& key);
 
+// True while the host's version (%_4ver) is 24 or later: a current host,
+// with the current keyboard.
+bool CurrentHost();
+
 // Shift, Ctrl and Alt of an event's control-key state as HeldModifier bits.
 int HeldModifiersOf(DWORD controlKeyState);

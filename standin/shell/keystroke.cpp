@@ -1,12 +1,12 @@
 #include "standin/shell/keystroke.h"
 
 #include "standin/import_patch/import_patch.h"
-
-#include <vector>
-
+#include "standin/shell/escapes.h"
 #include "standin/takecmd/standin.h"
 
 #include <mmsystem.h>
+
+#include <vector>
 
 namespace {
 
@@ -43,8 +43,8 @@ SHORT WINAPI ShellKeyState(int key) {
 
 void InterceptPluginCalls(const LoadedPlugin& plugin) {
     PatchImport(plugin.module, "user32.dll", "GetAsyncKeyState", reinterpret_cast<void*>(&ShellKeyState));
-    if (void* real = PatchImport(plugin.module, "winmm.dll", "PlaySoundW", reinterpret_cast<void*>(&ShellPlaySound)))
-        RealPlaySound = reinterpret_cast<decltype(RealPlaySound)>(real);
+    void* real = PatchImport(plugin.module, "winmm.dll", "PlaySoundW", reinterpret_cast<void*>(&ShellPlaySound));
+    if (real) RealPlaySound = reinterpret_cast<decltype(RealPlaySound)>(real);
 }
 
 void SetHeldModifiers(int held) {
@@ -83,7 +83,7 @@ std::wstring ClipboardText() {
     std::wstring text = L"(no text)";
     if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = L"\"" + std::wstring(locked) + L"\"";
+            text = L"\"" + Escape(locked) + L"\"";
             GlobalUnlock(data);
         }
     }

@@ -1,5 +1,7 @@
 #include "standin/shell/plugin_host.h"
 
+#include "standin/shell/system_text.h"
+
 #include <string>
 
 namespace {
@@ -20,7 +22,7 @@ bool LoadPlugin(const std::wstring& path, LoadedPlugin& plugin, std::wstring& er
     plugin = LoadedPlugin{};
     plugin.module = LoadLibraryW(path.c_str());
     if (!plugin.module) {
-        error = L"cannot load " + path + L" (error " + std::to_wstring(GetLastError()) + L")";
+        error = L"cannot load " + path + L": " + SystemErrorText(GetLastError());
         return false;
     }
     using InfoFunction = PluginInfo* (*)();
@@ -48,12 +50,16 @@ bool LoadPlugin(const std::wstring& path, LoadedPlugin& plugin, std::wstring& er
         const bool isKeyHandler = name[0] == L'*';
         const std::wstring exportName = isKeyHandler ? name.substr(1) : name;
         if (!PluginExport(plugin.module, exportName)) {
-            error = path + L" lists " + name + L" but does not export it";
+            error = path;
+            error += L" lists " + name + L" but does not export it";
             UnloadPlugin(plugin);
             return false;
         }
-        if (isKeyHandler) plugin.keyHandler = exportName;
-        else plugin.commands.push_back(exportName);
+        if (isKeyHandler) {
+            plugin.keyHandler = exportName;
+        } else {
+            plugin.commands.push_back(exportName);
+        }
     }
     initialize();
     return true;

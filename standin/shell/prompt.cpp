@@ -12,7 +12,6 @@
 
 #include "standin/shell/host_keys.h"
 #include "standin/shell/keystroke.h"
-#include "standin/shell/shell.h"
 #include "standin/takecmd/standin.h"
 
 #include <cwchar>
@@ -61,8 +60,8 @@ public:
             Write(L"\r\n");
             GetConsoleScreenBufferInfo(output_, &info);
         }
-        width_ = info.dwSize.X > 0 ? info.dwSize.X : 80;
-        height_ = info.dwSize.Y > 0 ? info.dwSize.Y : 25;
+        width_ = info.dwSize.X > 0 ? info.dwSize.X : SHORT{80};
+        height_ = info.dwSize.Y > 0 ? info.dwSize.Y : SHORT{25};
         start_ = info.dwCursorPosition;
         drawn_ = 0;
     }
@@ -76,6 +75,17 @@ public:
         WriteConsoleOutputCharacterW(output_, text.data(), static_cast<DWORD>(text.size()), start_, &written);
         drawn_ = length;
         SetConsoleCursorPosition(output_, At(PromptLength + line.cursor));
+    }
+
+    // Blanks the whole screen; the next Start is on its first line.
+    void Clear() {
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        GetConsoleScreenBufferInfo(output_, &info);
+        const auto cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+        DWORD written = 0;
+        FillConsoleOutputCharacterW(output_, L' ', cells, COORD{0, 0}, &written);
+        FillConsoleOutputAttribute(output_, info.wAttributes, cells, COORD{0, 0}, &written);
+        SetConsoleCursorPosition(output_, COORD{0, 0});
     }
 
     // Puts the cursor after the drawn text and ends the line, so that what
@@ -96,7 +106,7 @@ private:
     void MakeRoom(size_t offset) {
         const SHORT row = At(offset).Y;
         if (row < height_) return;
-        const SHORT lines = static_cast<SHORT>(row - height_ + 1);
+        const auto lines = static_cast<SHORT>(row - height_ + 1);
         SetConsoleCursorPosition(output_, COORD{0, static_cast<SHORT>(height_ - 1)});
         for (SHORT i = 0; i < lines; ++i) Write(L"\n");
         start_.Y = static_cast<SHORT>(start_.Y - lines);
@@ -140,7 +150,8 @@ std::wstring Hex(int value) {
 
 class Prompt {
 public:
-    explicit Prompt(HANDLE output) : screen_(output) {}
+    Prompt(HANDLE output, const LoadedPlugin& plugin, LineRunner runLine)
+        : screen_(output), plugin_(plugin), runLine_(runLine) {}
 
     void Begin() {
         screen_.Start();
@@ -150,9 +161,8 @@ public:
     // Handles one keystroke; false ends the prompt.
     bool Key(const KEY_EVENT_RECORD& event) {
         HostKey key;
-        if (HostKeyOf(event.wVirtualKeyCode, event.dwControlKeyState, CurrentHost(), key) &&
-            OfferToPlugin(key, event.dwControlKeyState))
-            return true;
+        const bool reported = HostKeyOf(event.wVirtualKeyCode, event.dwControlKeyState, CurrentHost(), key);
+        if (reported && OfferToPlugin(key, event.dwControlKeyState)) return true;
         return Edit(event);
     }
 
@@ -165,7 +175,7 @@ private:
         const int code = report == KeyReport::Name ? 0 : key.code;
         const std::wstring name = report == KeyReport::Code ? std::wstring() : key.name;
         SetHeldModifiers(HeldModifiersOf(controlKeyState));
-        const KeystrokeResult result = OfferKeystroke(ShellPlugin(), code, name, line_.text, report != KeyReport::Code);
+        const KeystrokeResult result = OfferKeystroke(plugin_, code, name, line_.text, report != KeyReport::Code);
         SetHeldModifiers(0);
         const std::wstring what = L"key " + key.name + L" (" + Hex(key.code) + L")";
         if (result.consumed) {
@@ -192,10 +202,7 @@ private:
         size_t& cursor = line_.cursor;
         switch (event.wVirtualKeyCode) {
         case VK_RETURN: return Run();
-        case VK_ESCAPE:
-            text.clear();
-            cursor = 0;
-            break;
+        case VK_ESCAPE: line_ = EditLine{}; break;
         case VK_BACK:
             if (cursor > 0) text.erase(--cursor, 1);
             break;
@@ -210,23 +217,39 @@ private:
             break;
         case VK_HOME: cursor = 0; break;
         case VK_END: cursor = text.size(); break;
-        default:
+        default: return EditByCharacter(held, ctrlOnly ? event.wVirtualKeyCode : 0, typed);
+        }
+        screen_.Draw(line_);
+        return true;
+    }
+
+    // The keys that edit by the character they type: control characters,
+    // which arrive with Ctrl and their letter, and typing. ctrlLetter is the
+    // key's letter when Ctrl alone is held, else 0.
+    bool EditByCharacter(int held, WORD ctrlLetter, wchar_t typed) {
+        std::wstring& text = line_.text;
+        size_t& cursor = line_.cursor;
+        const auto control = [&](wchar_t letter) { return ctrlLetter == letter || typed == letter - L'@'; };
+        if (control(L'D')) {
             // Ctrl-D ends the shell on an empty line only, as in most shells.
-            if ((ctrlOnly && event.wVirtualKeyCode == 'D') || typed == 0x04) {
-                if (!text.empty()) return true;
-                screen_.Leave();
-                return false;
-            }
-            if (ctrlOnly && event.wVirtualKeyCode == 'C') {
-                text.clear();
-                cursor = 0;
-                break;
-            }
-            // Alt with a letter is a command key, not typing; Ctrl-Alt may
-            // be AltGr and type a character.
-            if (typed < 0x20 || typed == 0x7F || (held & (HeldCtrl | HeldAlt)) == HeldAlt) return true;
+            if (!text.empty()) return true;
+            screen_.Leave();
+            return false;
+        }
+        if (control(L'C')) {
+            line_ = EditLine{};
+        } else if (control(L'U')) {
+            text.erase(0, cursor);
+            cursor = 0;
+        } else if (control(L'L')) {
+            screen_.Clear();
+            screen_.Start();
+        } else if (typed < 0x20 || typed == 0x7F || (held & (HeldCtrl | HeldAlt)) == HeldAlt) {
+            // Alt with a key is a command key, not typing; Ctrl-Alt may be
+            // AltGr, and types the character.
+            return true;
+        } else {
             text.insert(cursor++, 1, typed);
-            break;
         }
         screen_.Draw(line_);
         return true;
@@ -236,12 +259,14 @@ private:
         screen_.Leave();
         const std::wstring text = line_.text;
         line_ = EditLine{};
-        if (!RunLine(text)) return false;
+        if (!runLine_(text)) return false;
         Begin();
         return true;
     }
 
     PromptLine screen_;
+    const LoadedPlugin& plugin_;
+    LineRunner runLine_;
     EditLine line_;
 };
 
@@ -252,11 +277,11 @@ bool InputIsConsole() {
     return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
-void RunPrompt() {
+void RunPrompt(const LoadedPlugin& plugin, LineRunner runLine) {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     RawConsoleInput raw(input);
     SetConsoleCtrlHandler(IgnoreBreak, TRUE);
-    Prompt prompt(GetStdHandle(STD_OUTPUT_HANDLE));
+    Prompt prompt(GetStdHandle(STD_OUTPUT_HANDLE), plugin, runLine);
     Printf(L"Keys go to the plug-in first. \"exit\", or Ctrl-D on an empty line, ends the shell.\r\n");
     prompt.Begin();
     bool running = true;
@@ -270,7 +295,9 @@ void RunPrompt() {
         if (got == 0 || record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
         const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
         const WORD repeat = event.wRepeatCount > 0 ? event.wRepeatCount : 1;
-        for (WORD i = 0; running && i < repeat; ++i) running = prompt.Key(event);
+        for (WORD i = 0; running && i < repeat; ++i) {
+            running = prompt.Key(event);
+        }
     }
     SetConsoleCtrlHandler(IgnoreBreak, FALSE);
 }

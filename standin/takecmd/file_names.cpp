@@ -24,20 +24,20 @@ bool HasInvalidCharacter(const wchar_t* name) {
 }  // namespace
 
 // The full path with each existing component in the case the file system
-// keeps; out stays empty for a name that cannot be a file name.
-int QueryTrueName(const wchar_t* name, wchar_t* out) {
-    if (!name || !out || !*name || HasInvalidCharacter(name)) return 1;
-    const DWORD length = GetFullPathNameW(name, TrueNameCapacity, out, nullptr);
+// keeps; trueName stays empty for a name that cannot be a file name.
+int QueryTrueName(const wchar_t* name, wchar_t* trueName) {
+    if (!name || !trueName || !*name || HasInvalidCharacter(name)) return 1;
+    const DWORD length = GetFullPathNameW(name, TrueNameCapacity, trueName, nullptr);
     if (length == 0 || length >= TrueNameCapacity) {
-        out[0] = 0;
+        trueName[0] = 0;
         return 1;
     }
     // Wine's GetLongPathNameW overruns a MAX_PATH buffer of its own for a
     // longer path: such a path keeps the form GetFullPathNameW gave it.
     if (length >= MAX_PATH) return 0;
     static wchar_t exact[TrueNameCapacity];
-    const DWORD exactLength = GetLongPathNameW(out, exact, TrueNameCapacity);
-    if (exactLength > 0 && exactLength < TrueNameCapacity) lstrcpyW(out, exact);
+    const DWORD exactLength = GetLongPathNameW(trueName, exact, TrueNameCapacity);
+    if (exactLength > 0 && exactLength < TrueNameCapacity) lstrcpyW(trueName, exact);
     return 0;
 }
 

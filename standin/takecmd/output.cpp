@@ -38,7 +38,7 @@ void Emit(Stream stream, const std::wstring& text) {
 
 // %s (wide text), %d, %u and %%, with an optional '-' and width. Anything
 // else is copied as it stands and counted as a fault.
-std::wstring Format(const wchar_t* format, va_list args) {
+std::wstring Format(const wchar_t* format, va_list& args) {
     std::wstring out;
     for (const wchar_t* p = format; *p; ++p) {
         if (*p != L'%') {
@@ -75,7 +75,7 @@ std::wstring Format(const wchar_t* format, va_list args) {
 }  // namespace
 
 int Printf(const wchar_t* format, ...) {
-    va_list args;
+    va_list args{};
     va_start(args, format);
     const std::wstring text = Format(format, args);
     va_end(args);
@@ -84,7 +84,7 @@ int Printf(const wchar_t* format, ...) {
 }
 
 int Qprintf(HANDLE handle, const wchar_t* format, ...) {
-    va_list args;
+    va_list args{};
     va_start(args, format);
     const std::wstring text = Format(format, args);
     va_end(args);

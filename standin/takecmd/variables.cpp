@@ -14,13 +14,25 @@ struct IgnoreCase {
     bool operator()(const std::wstring& a, const std::wstring& b) const { return _wcsicmp(a.c_str(), b.c_str()) < 0; }
 };
 
-std::map<std::wstring, std::wstring, IgnoreCase>& Variables() {
-    static std::map<std::wstring, std::wstring, IgnoreCase> variables;
-    static bool initialized = false;
-    if (!initialized) {
-        initialized = true;
-        StandinResetVariables();
-    }
+using VariableMap = std::map<std::wstring, std::wstring, IgnoreCase>;
+
+// The variables of an interactive, current-generation host.
+void SetDefaults(VariableMap& variables) {
+    variables.clear();
+    variables[L"_4ver"] = L"30";
+    variables[L"_batch"] = L"0";
+    variables[L"_batchname"] = L"";
+    variables[L"_batchline"] = L"-1";
+    variables[L"_transient"] = L"0";
+    variables[L"_pipe"] = L"0";
+}
+
+VariableMap& Variables() {
+    static VariableMap variables = [] {
+        VariableMap defaults;
+        SetDefaults(defaults);
+        return defaults;
+    }();
     return variables;
 }
 
@@ -38,14 +50,7 @@ std::wstring ValueOf(const std::wstring& name) {
 }  // namespace
 
 void StandinResetVariables(void) {
-    auto& variables = Variables();
-    variables.clear();
-    variables[L"_4ver"] = L"30";
-    variables[L"_batch"] = L"0";
-    variables[L"_batchname"] = L"";
-    variables[L"_batchline"] = L"-1";
-    variables[L"_transient"] = L"0";
-    variables[L"_pipe"] = L"0";
+    SetDefaults(Variables());
 }
 
 void StandinSetExpansionCapacity(int capacity) {
@@ -54,8 +59,11 @@ void StandinSetExpansionCapacity(int capacity) {
 
 void StandinSetVariable(const wchar_t* name, const wchar_t* value) {
     if (!name) return;
-    if (value && *value) Variables()[name] = value;
-    else Variables().erase(name);
+    if (value && *value) {
+        Variables()[name] = value;
+    } else {
+        Variables().erase(name);
+    }
 }
 
 const wchar_t* StandinGetVariable(const wchar_t* name) {

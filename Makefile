@@ -2,7 +2,8 @@
 # make test   build, then run every test under Wine
 # make test-clang  build everything with clang and lld in build-clang, then
 #             run every test under Wine
-# make dist   build the DLL, then write the release zip and its checksum to dist/
+# make dist   build the release DLL (clang's, in build-clang), then write the
+#             release zip and its checksum to dist/
 # make shell  build, then start the stand-in shell with the plug-in in this
 #             terminal; ARGS='-c "set _4ver=23" -c restart -i' passes arguments
 # make bench  build, then time the shipped DLL against baselines
@@ -34,8 +35,9 @@ test-clang:
 	@scripts/with-wine.sh $(abspath build-clang) ctest --preset clang
 
 dist: deps
-	@cmake --preset mingw >/dev/null
-	@cmake --build --preset mingw --target dist
+	@scripts/install-deps.sh clang
+	@cmake --preset clang >/dev/null
+	@cmake --build --preset clang --target dist
 
 demo: build
 	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/demo.sh $(abspath $(BUILD))

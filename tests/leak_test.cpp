@@ -1,0 +1,588 @@
+// The leak guard: a host keeps the plug-in for weeks. After a warm-up, the
+// shipped DLL runs thousands of copies and commands with Win32 failures
+// injected, then hundreds of load/unload cycles with every kind of sound,
+// and the process must hold no more than before: handles, threads, the
+// plug-in's global blocks, locks, open clipboards and registry keys
+// exactly; heap and private memory within a small fixed total. After every
+// FreeLibrary, clavonet.dll must be gone from the process.
+//
+// Under Wine 8 GetProcessHandleCount and PrivateUsage always answer 0, so
+// handles are counted by probing handle values, threads by a Toolhelp
+// snapshot, the heap by walking every heap and private memory by walking
+// the address space.
+#include "base/base.h"
+#include "standin/import_patch/import_patch.h"
+#include "standin/program_folder.h"
+#include "standin/takecmd/standin.h"
+#include "tests/support/registry_store.h"
+#include "tests/support/robustness_inputs.h"
+#include "tests/support/wave_file.h"
+
+#include <gtest/gtest.h>
+
+#include <mmsystem.h>
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- What the process holds ---------------------------------------------
+
+struct Holdings {
+    int handles = 0;
+    int threads = 0;
+    long long heapBytes = 0;
+    long long privateBytes = 0;
+};
+
+// Valid handle values below 0x10000: far more than this process ever holds.
+int CountHandles() {
+    int count = 0;
+    DWORD flags = 0;
+    for (ULONG_PTR value = 4; value < 0x10000; value += 4) {
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
+    }
+    return count;
+}
+
+int CountThreads() {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return -1;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+    }
+    CloseHandle(snapshot);
+    return count;
+}
+
+// The bytes of every busy block of every heap of the process.
+long long HeapBytes() {
+    HANDLE heaps[256];
+    const DWORD count = GetProcessHeaps(static_cast<DWORD>(std::size(heaps)), heaps);
+    long long bytes = 0;
+    for (DWORD i = 0; i < count && i < std::size(heaps); ++i) {
+        if (!HeapLock(heaps[i])) continue;
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heaps[i], &entry)) {
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += entry.cbData;
+        }
+        HeapUnlock(heaps[i]);
+    }
+    return bytes;
+}
+
+// Committed private memory: heaps, thread stacks, VirtualAlloc.
+long long PrivateBytes() {
+    long long bytes = 0;
+    MEMORY_BASIC_INFORMATION region{};
+    const char* at = nullptr;
+    while (VirtualQuery(at, &region, sizeof region) == sizeof region) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            bytes += static_cast<long long>(region.RegionSize);
+        at = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
+    }
+    return bytes;
+}
+
+Holdings Measure() {
+    return {CountHandles(), CountThreads(), HeapBytes(), PrivateBytes()};
+}
+
+// Sounds still playing end, and winmm's threads with them; then the
+// holdings are taken once they stop falling (or fall to the limit given).
+Holdings Settle(const Holdings* limit = nullptr) {
+    if (const HMODULE winmm = GetModuleHandleW(L"winmm.dll")) {
+        const auto play =
+            reinterpret_cast<decltype(&PlaySoundW)>(reinterpret_cast<void*>(GetProcAddress(winmm, "PlaySoundW")));
+        if (play) play(nullptr, nullptr, 0);
+    }
+    Holdings last = Measure();
+    for (int wait = 0; wait < 60; ++wait) {
+        Sleep(50);
+        const Holdings now = Measure();
+        const bool within = limit && now.handles <= limit->handles && now.threads <= limit->threads;
+        const bool steady = !limit && now.handles == last.handles && now.threads == last.threads;
+        last = now;
+        if (within || steady) break;
+    }
+    return last;
+}
+
+// ---- The plug-in's own resources, counted at its imports -------------------
+
+struct Balances {
+    long globalBlocks = 0;  // allocated, neither freed nor handed to the clipboard
+    long locks = 0;
+    long clipboardOpens = 0;
+    long registryKeys = 0;
+    bool operator==(const Balances&) const = default;
+};
+Balances Held;
+
+// The Win32 calls a step may make fail, one at a time.
+enum class Failing {
+    Nothing,
+    GlobalAlloc,
+    GlobalLock,
+    OpenClipboard,
+    EmptyClipboard,
+    SetClipboardData,
+    RegOpenKeyEx,
+    RegQueryValueEx,
+    RegCreateKeyEx,
+    RegSetValueEx,
+    FormatMessage,
+    PlaySound,
+    GetModuleHandleEx,
+    FindResource,
+    Count,
+};
+Failing Fail = Failing::Nothing;
+// Whether the sounds really play, or are only taken as played.
+bool SoundsPlay = true;
+
+decltype(&GlobalAlloc) RealGlobalAlloc;
+decltype(&GlobalLock) RealGlobalLock;
+decltype(&GlobalUnlock) RealGlobalUnlock;
+decltype(&GlobalFree) RealGlobalFree;
+decltype(&OpenClipboard) RealOpenClipboard;
+decltype(&EmptyClipboard) RealEmptyClipboard;
+decltype(&SetClipboardData) RealSetClipboardData;
+decltype(&CloseClipboard) RealCloseClipboard;
+decltype(&RegOpenKeyExW) RealRegOpenKeyEx;
+decltype(&RegQueryValueExW) RealRegQueryValueEx;
+decltype(&RegCreateKeyExW) RealRegCreateKeyEx;
+decltype(&RegSetValueExW) RealRegSetValueEx;
+decltype(&RegCloseKey) RealRegCloseKey;
+decltype(&FormatMessageW) RealFormatMessage;
+decltype(&PlaySoundW) RealPlaySound;
+decltype(&GetModuleHandleExW) RealGetModuleHandleEx;
+decltype(&FindResourceW) RealFindResource;
+
+HGLOBAL WINAPI CountGlobalAlloc(UINT flags, SIZE_T bytes) {
+    if (Fail == Failing::GlobalAlloc) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    const HGLOBAL memory = RealGlobalAlloc(flags, bytes);
+    if (memory) ++Held.globalBlocks;
+    return memory;
+}
+
+LPVOID WINAPI CountGlobalLock(HGLOBAL memory) {
+    if (Fail == Failing::GlobalLock) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    LPVOID locked = RealGlobalLock(memory);
+    if (locked) ++Held.locks;
+    return locked;
+}
+
+BOOL WINAPI CountGlobalUnlock(HGLOBAL memory) {
+    --Held.locks;
+    return RealGlobalUnlock(memory);
+}
+
+HGLOBAL WINAPI CountGlobalFree(HGLOBAL memory) {
+    const HGLOBAL result = RealGlobalFree(memory);
+    if (!result) --Held.globalBlocks;
+    return result;
+}
+
+BOOL WINAPI CountOpenClipboard(HWND owner) {
+    if (Fail == Failing::OpenClipboard) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    const BOOL opened = RealOpenClipboard(owner);
+    if (opened) ++Held.clipboardOpens;
+    return opened;
+}
+
+BOOL WINAPI CountEmptyClipboard() {
+    if (Fail == Failing::EmptyClipboard) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return RealEmptyClipboard();
+}
+
+HANDLE WINAPI CountSetClipboardData(UINT format, HANDLE memory) {
+    if (Fail == Failing::SetClipboardData) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    const HANDLE set = RealSetClipboardData(format, memory);
+    if (set) --Held.globalBlocks;  // the clipboard's now
+    return set;
+}
+
+BOOL WINAPI CountCloseClipboard() {
+    --Held.clipboardOpens;
+    return RealCloseClipboard();
+}
+
+LSTATUS WINAPI CountRegOpenKeyEx(HKEY root, LPCWSTR path, DWORD options, REGSAM access, PHKEY key) {
+    if (Fail == Failing::RegOpenKeyEx) return ERROR_ACCESS_DENIED;
+    const LSTATUS status = RealRegOpenKeyEx(root, path, options, access, key);
+    if (status == ERROR_SUCCESS) ++Held.registryKeys;
+    return status;
+}
+
+LSTATUS WINAPI CountRegQueryValueEx(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size) {
+    if (Fail == Failing::RegQueryValueEx) return ERROR_ACCESS_DENIED;
+    return RealRegQueryValueEx(key, name, reserved, type, data, size);
+}
+
+LSTATUS WINAPI CountRegCreateKeyEx(HKEY root, LPCWSTR path, DWORD reserved, LPWSTR cls, DWORD options, REGSAM access,
+                                   LPSECURITY_ATTRIBUTES security, PHKEY key, LPDWORD disposition) {
+    if (Fail == Failing::RegCreateKeyEx) return ERROR_ACCESS_DENIED;
+    const LSTATUS status = RealRegCreateKeyEx(root, path, reserved, cls, options, access, security, key, disposition);
+    if (status == ERROR_SUCCESS) ++Held.registryKeys;
+    return status;
+}
+
+LSTATUS WINAPI CountRegSetValueEx(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
+    if (Fail == Failing::RegSetValueEx) return ERROR_DISK_FULL;
+    return RealRegSetValueEx(key, name, reserved, type, data, size);
+}
+
+LSTATUS WINAPI CountRegCloseKey(HKEY key) {
+    --Held.registryKeys;
+    return RealRegCloseKey(key);
+}
+
+DWORD WINAPI CountFormatMessage(DWORD flags, LPCVOID source, DWORD id, DWORD language, LPWSTR buffer, DWORD size,
+                                va_list* arguments) {
+    if (Fail == Failing::FormatMessage) {
+        SetLastError(ERROR_MR_MID_NOT_FOUND);
+        return 0;
+    }
+    return RealFormatMessage(flags, source, id, language, buffer, size, arguments);
+}
+
+BOOL WINAPI CountPlaySound(LPCWSTR sound, HMODULE module, DWORD flags) {
+    if (Fail == Failing::PlaySound) return FALSE;
+    return SoundsPlay ? RealPlaySound(sound, module, flags) : TRUE;
+}
+
+BOOL WINAPI CountGetModuleHandleEx(DWORD flags, LPCWSTR name, HMODULE* module) {
+    if (Fail == Failing::GetModuleHandleEx) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return FALSE;
+    }
+    return RealGetModuleHandleEx(flags, name, module);
+}
+
+HRSRC WINAPI CountFindResource(HMODULE module, LPCWSTR name, LPCWSTR type) {
+    if (Fail == Failing::FindResource) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    return RealFindResource(module, name, type);
+}
+
+// ---- One loaded clavonet.dll ----------------------------------------------
+
+template <typename F> F Export(HMODULE module, const char* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+template <typename F>
+void Hook(std::vector<std::unique_ptr<ImportHook>>& hooks, HMODULE module, const char* dll, const char* name,
+          F replacement, F& real) {
+    hooks.push_back(std::make_unique<ImportHook>(module, dll, name, reinterpret_cast<void*>(replacement)));
+    real = hooks.back()->original_as<F>();
+}
+
+class Plugin {
+public:
+    Plugin() : module_(LoadLibraryW((ProgramFolder() + L"clavonet.dll").c_str())) {
+        if (!module_) return;
+        Hook(hooks_, module_, "kernel32.dll", "GlobalAlloc", &CountGlobalAlloc, RealGlobalAlloc);
+        Hook(hooks_, module_, "kernel32.dll", "GlobalLock", &CountGlobalLock, RealGlobalLock);
+        Hook(hooks_, module_, "kernel32.dll", "GlobalUnlock", &CountGlobalUnlock, RealGlobalUnlock);
+        Hook(hooks_, module_, "kernel32.dll", "GlobalFree", &CountGlobalFree, RealGlobalFree);
+        Hook(hooks_, module_, "user32.dll", "OpenClipboard", &CountOpenClipboard, RealOpenClipboard);
+        Hook(hooks_, module_, "user32.dll", "EmptyClipboard", &CountEmptyClipboard, RealEmptyClipboard);
+        Hook(hooks_, module_, "user32.dll", "SetClipboardData", &CountSetClipboardData, RealSetClipboardData);
+        Hook(hooks_, module_, "user32.dll", "CloseClipboard", &CountCloseClipboard, RealCloseClipboard);
+        Hook(hooks_, module_, "advapi32.dll", "RegOpenKeyExW", &CountRegOpenKeyEx, RealRegOpenKeyEx);
+        Hook(hooks_, module_, "advapi32.dll", "RegQueryValueExW", &CountRegQueryValueEx, RealRegQueryValueEx);
+        Hook(hooks_, module_, "advapi32.dll", "RegCreateKeyExW", &CountRegCreateKeyEx, RealRegCreateKeyEx);
+        Hook(hooks_, module_, "advapi32.dll", "RegSetValueExW", &CountRegSetValueEx, RealRegSetValueEx);
+        Hook(hooks_, module_, "advapi32.dll", "RegCloseKey", &CountRegCloseKey, RealRegCloseKey);
+        Hook(hooks_, module_, "kernel32.dll", "FormatMessageW", &CountFormatMessage, RealFormatMessage);
+        Hook(hooks_, module_, "winmm.dll", "PlaySoundW", &CountPlaySound, RealPlaySound);
+        Hook(hooks_, module_, "kernel32.dll", "GetModuleHandleExW", &CountGetModuleHandleEx, RealGetModuleHandleEx);
+        Hook(hooks_, module_, "kernel32.dll", "FindResourceW", &CountFindResource, RealFindResource);
+        getInfo_ = Export<void* (*)()>(module_, "GetPluginInfo");
+        initialize_ = Export<int (*)()>(module_, "InitializePlugin");
+        shutdown_ = Export<int (*)()>(module_, "ShutdownPlugin");
+        command_ = Export<int (*)(wchar_t*)>(module_, "clavonet");
+        key_ = Export<int (*)(KeyEventRecord*)>(module_, "key");
+        usage_ = Export<int (*)(const wchar_t*, wchar_t*)>(module_, "Usage");
+        help_ = Export<int (*)(const wchar_t*, ...)>(module_, "Help");
+    }
+    ~Plugin() { Unload(); }
+    Plugin(const Plugin&) = delete;
+    Plugin& operator=(const Plugin&) = delete;
+
+    // Every import patched and every export found.
+    bool Ready() const {
+        bool hooked = true;
+        for (const auto& hook : hooks_) hooked = hooked && hook->original();
+        return module_ && hooked && getInfo_ && initialize_ && shutdown_ && command_ && key_ && usage_ && help_;
+    }
+    void Start() {
+        getInfo_();
+        initialize_();
+    }
+    int Command(const std::wstring& arguments) {
+        std::vector<wchar_t> text(arguments.begin(), arguments.end());
+        text.push_back(0);
+        return command_(text.data());
+    }
+    // Alt-C as a current host reports it, on this command line.
+    void Copy(std::wstring& line) {
+        wchar_t name[16] = L"Alt-C";
+        KeyEventRecord record{};
+        record.keyCode = 0x1002E;
+        record.commandLine = line.data();
+        record.keyName = name;
+        key_(&record);
+    }
+    void AskUsageAndHelp() {
+        wchar_t usage[TextCapacity] = {};
+        usage_(L"clavonet", usage);
+        help_(L"clavonet");
+    }
+    // ShutdownPlugin, then FreeLibrary; the hooks go first, while the
+    // module they patch is still there.
+    void Unload() {
+        if (!module_) return;
+        shutdown_();
+        hooks_.clear();
+        FreeLibrary(module_);
+        module_ = nullptr;
+    }
+    HMODULE module() const { return module_; }
+
+private:
+    HMODULE module_;
+    std::vector<std::unique_ptr<ImportHook>> hooks_;
+    void* (*getInfo_)() = nullptr;
+    int (*initialize_)() = nullptr;
+    int (*shutdown_)() = nullptr;
+    int (*command_)(wchar_t*) = nullptr;
+    int (*key_)(KeyEventRecord*) = nullptr;
+    int (*usage_)(const wchar_t*, wchar_t*) = nullptr;
+    int (*help_)(const wchar_t*, ...) = nullptr;
+};
+
+// ---- The runs ---------------------------------------------------------------
+
+class LeakGuard : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        wchar_t folder[MAX_PATH];
+        GetTempPathW(MAX_PATH, folder);
+        Tone = std::wstring(folder) + L"clavonet-leak-tone.wav";
+        ASSERT_TRUE(WriteToneFile(Tone, 300));
+    }
+    static void TearDownTestSuite() { DeleteFileW(Tone.c_str()); }
+
+    void SetUp() override {
+        StandinResetVariables();
+        StandinSetVariable(L"noloadmsg", L"1");
+        StandinCaptureOutput(1);
+        DeleteSettingsKey(HKEY_CURRENT_USER);
+        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+    }
+    void TearDown() override {
+        Fail = Failing::Nothing;
+        SoundsPlay = true;
+        StandinCaptureOutput(0);
+        DeleteSettingsKey(HKEY_CURRENT_USER);
+        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+    }
+
+    // Each call's balances must come back to where they were.
+    void ExpectBalanced(const Balances& before, const char* what, long step) {
+        if (Held == before || ++unbalanced_ > 3) return;
+        ADD_FAILURE() << what << " " << step << " (failing call " << static_cast<int>(Fail) << ") left "
+                      << Held.globalBlocks - before.globalBlocks << " global blocks, " << Held.locks - before.locks
+                      << " locks, " << Held.clipboardOpens - before.clipboardOpens << " open clipboards, "
+                      << Held.registryKeys - before.registryKeys << " registry keys";
+    }
+
+    // Copies of lines up to 100,000 characters, every kind of command, and
+    // restarts, one loaded DLL; a Win32 call fails in one step of three.
+    void Mix(Plugin& plugin, Dice& dice, long steps) {
+        const std::wstring quotedTone = L"\"" + Tone + L"\"";
+        const std::wstring commands[] = {
+            L"",
+            L"/K:F5 /K:Alt-C",
+            L"/C:none /E:none",
+            L"/C:success /E:hand",
+            L"/C:" + quotedTone + L" /E:" + quotedTone,
+            L"/C:asterisk /E:error /S",
+            L"/C:" + quotedTone + L" /S!",
+            L"/E:" + quotedTone + L" /S",
+            L"/R",
+            L"/D",
+            L"/D /S",
+            L"/L",
+            L"/?",
+            L"/??",
+            L"/X",
+            L"/K:NoSuchKey",
+            L"/C:beep",
+            L"/C:nothere.wav",
+            L"/D /R",
+            L"/L /K:F5",
+            L"/K:" + std::wstring(9000, L'x'),
+        };
+        SoundsPlay = false;
+        for (long step = 0; step < steps; ++step) {
+            Fail = dice.Chance(33) ? static_cast<Failing>(dice.Between(1, static_cast<int>(Failing::Count) - 1))
+                                   : Failing::Nothing;
+            const Balances before = Held;
+            const int kind = dice.Below(100);
+            if (kind < 55) {
+                const size_t length = dice.Chance(1)   ? 100000
+                                      : dice.Chance(5) ? static_cast<size_t>(dice.Between(1000, 20000))
+                                                       : static_cast<size_t>(dice.Below(200));
+                std::wstring line(length, L'x');
+                plugin.Copy(line);
+            } else if (kind < 95) {
+                plugin.Command(commands[dice.Below(static_cast<int>(std::size(commands)))]);
+            } else if (kind < 98) {
+                plugin.Start();
+            } else {
+                plugin.AskUsageAndHelp();
+            }
+            StandinClearCapturedOutput();
+            ExpectBalanced(before, "step", step);
+        }
+        Fail = Failing::Nothing;
+        SoundsPlay = true;
+    }
+
+    // Load, start, choose a sound, copy, stop, unload: every kind of sound,
+    // really played; the unload comes at once or while the sound plays.
+    void Cycle(Dice& dice, long cycles) {
+        const std::wstring sounds[] = {L"Success", L"Asterisk", L"Default", L"\"" + Tone + L"\"", L"None", L"Error"};
+        for (long cycle = 0; cycle < cycles; ++cycle) {
+            const Balances before = Held;
+            {
+                Plugin plugin;
+                ASSERT_TRUE(plugin.Ready()) << "cycle " << cycle;
+                Fail = dice.Chance(25) ? static_cast<Failing>(dice.Between(1, static_cast<int>(Failing::Count) - 1))
+                                       : Failing::Nothing;
+                plugin.Start();
+                plugin.Command(L"/C:" + sounds[static_cast<size_t>(cycle) % std::size(sounds)] +
+                               (cycle % 7 ? L"" : L" /S"));
+                std::wstring line = L"dir /s";
+                plugin.Copy(line);
+                if (cycle % 10 == 9) Sleep(static_cast<DWORD>(dice.Between(1, 30)));
+                Fail = Failing::Nothing;
+                StandinClearCapturedOutput();
+                const HMODULE base = plugin.module();
+                plugin.Unload();
+                MEMORY_BASIC_INFORMATION region{};
+                VirtualQuery(base, &region, sizeof region);
+                if (GetModuleHandleW(L"clavonet.dll") || region.State != MEM_FREE) {
+                    ADD_FAILURE() << "clavonet.dll is still mapped after FreeLibrary, cycle " << cycle;
+                    return;
+                }
+            }
+            ExpectBalanced(before, "cycle", cycle);
+        }
+    }
+
+    // No SCOPED_TRACE here: gtest starts a thread of its own for a thread's
+    // first trace.
+    static void ExpectNoGrowth(const Holdings& before, const Holdings& after, const char* phase, ULONGLONG started) {
+        EXPECT_EQ(before.handles, after.handles) << "handles, after " << phase;
+        EXPECT_EQ(before.threads, after.threads) << "threads, after " << phase;
+        EXPECT_LE(after.heapBytes - before.heapBytes, HeapAllowance) << "heap bytes, after " << phase;
+        EXPECT_LE(after.privateBytes - before.privateBytes, PrivateAllowance) << "private memory, after " << phase;
+        std::printf(
+            "%s, %llu ms: handles %d -> %d, threads %d -> %d, heap %lld -> %lld bytes, private %lld -> %lld KB\n",
+            phase, GetTickCount64() - started, before.handles, after.handles, before.threads, after.threads,
+            before.heapBytes, after.heapBytes, before.privateBytes / 1024, after.privateBytes / 1024);
+    }
+
+    // Another thread can open the clipboard: nobody left it open.
+    static bool ClipboardIsFree() {
+        const HANDLE thread = CreateThread(
+            nullptr, 0,
+            [](void*) -> DWORD {
+                if (!OpenClipboard(nullptr)) return 1;
+                CloseClipboard();
+                return 0;
+            },
+            nullptr, 0, nullptr);
+        if (!thread) return false;
+        WaitForSingleObject(thread, 10000);
+        DWORD code = 1;
+        GetExitCodeThread(thread, &code);
+        CloseHandle(thread);
+        return code == 0;
+    }
+
+    static constexpr long long HeapAllowance = 4 * 1024;
+    static constexpr long long PrivateAllowance = 256 * 1024;
+    static std::wstring Tone;
+
+private:
+    int unbalanced_ = 0;
+};
+std::wstring LeakGuard::Tone;
+
+TEST_F(LeakGuard, ThousandsOfCallsAndHundredsOfReloadsHoldNothingMore) {
+    Dice dice(20261213);
+    {
+        Plugin plugin;
+        ASSERT_TRUE(plugin.Ready());
+        plugin.Start();
+        // The warm-up: every command and failure at least once, the largest
+        // copies and outputs, every kind of sound and a few reloads.
+        Mix(plugin, dice, 400);
+    }
+    Cycle(dice, 24);
+    ClipboardIsFree();  // the probes, too, once
+    ASSERT_FALSE(HasFailure());
+    const Balances start = Held;
+
+    const Holdings before = Settle();
+    ULONGLONG started = GetTickCount64();
+    {
+        Plugin plugin;
+        ASSERT_TRUE(plugin.Ready());
+        plugin.Start();
+        Mix(plugin, dice, 4000);
+    }
+    const Holdings afterMix = Settle(&before);
+    ExpectNoGrowth(before, afterMix, "4000 copies and commands", started);
+    EXPECT_TRUE(ClipboardIsFree()) << "the clipboard is left open";
+
+    started = GetTickCount64();
+    Cycle(dice, 300);
+    const Holdings afterCycles = Settle(&afterMix);
+    ExpectNoGrowth(afterMix, afterCycles, "300 load/unload cycles", started);
+    EXPECT_TRUE(ClipboardIsFree()) << "the clipboard is left open";
+    EXPECT_EQ(start, Held) << "the plug-in's global blocks, locks, open clipboards or registry keys";
+}
+
+}  // namespace

@@ -127,8 +127,8 @@ def check(path, cet):
     large = [begin for begin, _, frame in functions.ranges if frame >= LARGE_FRAME]
     unchecked = [f"{begin:#x}" for begin in large if begin not in checking]
     expect(reporters is not None and large and not unchecked,
-           f"stack cookies: {len(checking)} functions check one, among them all {len(large)} with a frame of "
-           f"{LARGE_FRAME} bytes or more" + (f"; unchecked at {', '.join(unchecked)}" if unchecked else ""))
+           f"stack cookies: each of the {len(large)} functions with a frame of {LARGE_FRAME} bytes or more checks "
+           f"one ({len(checking)} functions do)" + (f"; unchecked at {', '.join(unchecked)}" if unchecked else ""))
 
     if cet:
         marked = any(entry.struct.Type == IMAGE_DEBUG_TYPE_EX_DLLCHARACTERISTICS and entry.struct.SizeOfData >= 4

@@ -145,7 +145,30 @@ enum class Failing {
     FindResource,
     Count,
 };
+const char* const FailingNames[] = {
+    "none",
+    "GlobalAlloc",
+    "GlobalLock",
+    "OpenClipboard",
+    "EmptyClipboard",
+    "SetClipboardData",
+    "RegOpenKeyExW",
+    "RegQueryValueExW",
+    "RegCreateKeyExW",
+    "RegSetValueExW",
+    "FormatMessageW",
+    "PlaySoundW",
+    "GetModuleHandleExW",
+    "FindResourceW",
+};
+static_assert(std::size(FailingNames) == static_cast<size_t>(Failing::Count));
 Failing Fail = Failing::Nothing;
+
+// One of the calls above, in percent of the draws; else none.
+Failing AnyFailure(Dice& dice, int percent) {
+    if (!dice.Chance(percent)) return Failing::Nothing;
+    return static_cast<Failing>(dice.Between(1, static_cast<int>(Failing::Count) - 1));
+}
 // Whether the sounds really play, or are only taken as played.
 bool SoundsPlay = true;
 
@@ -416,10 +439,10 @@ protected:
         DeleteSettingsKey(HKEY_LOCAL_MACHINE);
     }
 
-    // Each call's balances must come back to where they were.
-    void ExpectBalanced(const Balances& before, const char* what, long step) {
+    // Each step's balances must come back to where they were.
+    void ExpectBalanced(const Balances& before, const char* what, long step, Failing failing) {
         if (Held == before || ++unbalanced_ > 3) return;
-        ADD_FAILURE() << what << " " << step << " (failing call " << static_cast<int>(Fail) << ") left "
+        ADD_FAILURE() << what << " " << step << " (failing: " << FailingNames[static_cast<int>(failing)] << ") left "
                       << Held.globalBlocks - before.globalBlocks << " global blocks, " << Held.locks - before.locks
                       << " locks, " << Held.clipboardOpens - before.clipboardOpens << " open clipboards, "
                       << Held.registryKeys - before.registryKeys << " registry keys";
@@ -454,8 +477,7 @@ protected:
         };
         SoundsPlay = false;
         for (long step = 0; step < steps; ++step) {
-            Fail = dice.Chance(33) ? static_cast<Failing>(dice.Between(1, static_cast<int>(Failing::Count) - 1))
-                                   : Failing::Nothing;
+            Fail = AnyFailure(dice, 33);
             const Balances before = Held;
             const int kind = dice.Below(100);
             if (kind < 55) {
@@ -472,7 +494,7 @@ protected:
                 plugin.AskUsageAndHelp();
             }
             StandinClearCapturedOutput();
-            ExpectBalanced(before, "step", step);
+            ExpectBalanced(before, "step", step, Fail);
         }
         Fail = Failing::Nothing;
         SoundsPlay = true;
@@ -484,11 +506,12 @@ protected:
         const std::wstring sounds[] = {L"Success", L"Asterisk", L"Default", L"\"" + Tone + L"\"", L"None", L"Error"};
         for (long cycle = 0; cycle < cycles; ++cycle) {
             const Balances before = Held;
+            Failing failing = Failing::Nothing;
             {
                 Plugin plugin;
                 ASSERT_TRUE(plugin.Ready()) << "cycle " << cycle;
-                Fail = dice.Chance(25) ? static_cast<Failing>(dice.Between(1, static_cast<int>(Failing::Count) - 1))
-                                       : Failing::Nothing;
+                failing = AnyFailure(dice, 25);
+                Fail = failing;
                 plugin.Start();
                 plugin.Command(L"/C:" + sounds[static_cast<size_t>(cycle) % std::size(sounds)] +
                                (cycle % 7 ? L"" : L" /S"));
@@ -506,12 +529,10 @@ protected:
                     return;
                 }
             }
-            ExpectBalanced(before, "cycle", cycle);
+            ExpectBalanced(before, "cycle", cycle, failing);
         }
     }
 
-    // No SCOPED_TRACE here: gtest starts a thread of its own for a thread's
-    // first trace.
     static void ExpectNoGrowth(const Holdings& before, const Holdings& after, const char* phase, ULONGLONG started) {
         EXPECT_EQ(before.handles, after.handles) << "handles, after " << phase;
         EXPECT_EQ(before.threads, after.threads) << "threads, after " << phase;
@@ -551,6 +572,9 @@ private:
 std::wstring LeakGuard::Tone;
 
 TEST_F(LeakGuard, ThousandsOfCallsAndHundredsOfReloadsHoldNothingMore) {
+    // gtest starts a thread of its own at a thread's first trace or failure:
+    // here, before anything is counted.
+    SCOPED_TRACE("leak guard");
     Dice dice(20261213);
     {
         Plugin plugin;

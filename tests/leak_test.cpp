@@ -172,30 +172,15 @@ Failing AnyFailure(Dice& dice, int percent) {
 // Whether the sounds really play, or are only taken as played.
 bool SoundsPlay = true;
 
-decltype(&GlobalAlloc) RealGlobalAlloc;
-decltype(&GlobalLock) RealGlobalLock;
-decltype(&GlobalUnlock) RealGlobalUnlock;
-decltype(&GlobalFree) RealGlobalFree;
-decltype(&OpenClipboard) RealOpenClipboard;
-decltype(&EmptyClipboard) RealEmptyClipboard;
-decltype(&SetClipboardData) RealSetClipboardData;
-decltype(&CloseClipboard) RealCloseClipboard;
-decltype(&RegOpenKeyExW) RealRegOpenKeyEx;
-decltype(&RegQueryValueExW) RealRegQueryValueEx;
-decltype(&RegCreateKeyExW) RealRegCreateKeyEx;
-decltype(&RegSetValueExW) RealRegSetValueEx;
-decltype(&RegCloseKey) RealRegCloseKey;
-decltype(&FormatMessageW) RealFormatMessage;
-decltype(&PlaySoundW) RealPlaySound;
-decltype(&GetModuleHandleExW) RealGetModuleHandleEx;
-decltype(&FindResourceW) RealFindResource;
+// The function each hook replaced, kept for the hook itself.
+template <auto Replacement> decltype(Replacement) Real = nullptr;
 
 HGLOBAL WINAPI CountGlobalAlloc(UINT flags, SIZE_T bytes) {
     if (Fail == Failing::GlobalAlloc) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    const HGLOBAL memory = RealGlobalAlloc(flags, bytes);
+    const HGLOBAL memory = Real<&CountGlobalAlloc>(flags, bytes);
     if (memory) ++Held.globalBlocks;
     return memory;
 }
@@ -205,18 +190,18 @@ LPVOID WINAPI CountGlobalLock(HGLOBAL memory) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    LPVOID locked = RealGlobalLock(memory);
+    LPVOID locked = Real<&CountGlobalLock>(memory);
     if (locked) ++Held.locks;
     return locked;
 }
 
 BOOL WINAPI CountGlobalUnlock(HGLOBAL memory) {
     --Held.locks;
-    return RealGlobalUnlock(memory);
+    return Real<&CountGlobalUnlock>(memory);
 }
 
 HGLOBAL WINAPI CountGlobalFree(HGLOBAL memory) {
-    const HGLOBAL result = RealGlobalFree(memory);
+    const HGLOBAL result = Real<&CountGlobalFree>(memory);
     if (!result) --Held.globalBlocks;
     return result;
 }
@@ -226,7 +211,7 @@ BOOL WINAPI CountOpenClipboard(HWND owner) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    const BOOL opened = RealOpenClipboard(owner);
+    const BOOL opened = Real<&CountOpenClipboard>(owner);
     if (opened) ++Held.clipboardOpens;
     return opened;
 }
@@ -236,7 +221,7 @@ BOOL WINAPI CountEmptyClipboard() {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    return RealEmptyClipboard();
+    return Real<&CountEmptyClipboard>();
 }
 
 HANDLE WINAPI CountSetClipboardData(UINT format, HANDLE memory) {
@@ -244,44 +229,45 @@ HANDLE WINAPI CountSetClipboardData(UINT format, HANDLE memory) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    const HANDLE set = RealSetClipboardData(format, memory);
+    const HANDLE set = Real<&CountSetClipboardData>(format, memory);
     if (set) --Held.globalBlocks;  // the clipboard's now
     return set;
 }
 
 BOOL WINAPI CountCloseClipboard() {
     --Held.clipboardOpens;
-    return RealCloseClipboard();
+    return Real<&CountCloseClipboard>();
 }
 
 LSTATUS WINAPI CountRegOpenKeyEx(HKEY root, LPCWSTR path, DWORD options, REGSAM access, PHKEY key) {
     if (Fail == Failing::RegOpenKeyEx) return ERROR_ACCESS_DENIED;
-    const LSTATUS status = RealRegOpenKeyEx(root, path, options, access, key);
+    const LSTATUS status = Real<&CountRegOpenKeyEx>(root, path, options, access, key);
     if (status == ERROR_SUCCESS) ++Held.registryKeys;
     return status;
 }
 
 LSTATUS WINAPI CountRegQueryValueEx(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size) {
     if (Fail == Failing::RegQueryValueEx) return ERROR_ACCESS_DENIED;
-    return RealRegQueryValueEx(key, name, reserved, type, data, size);
+    return Real<&CountRegQueryValueEx>(key, name, reserved, type, data, size);
 }
 
 LSTATUS WINAPI CountRegCreateKeyEx(HKEY root, LPCWSTR path, DWORD reserved, LPWSTR cls, DWORD options, REGSAM access,
                                    LPSECURITY_ATTRIBUTES security, PHKEY key, LPDWORD disposition) {
     if (Fail == Failing::RegCreateKeyEx) return ERROR_ACCESS_DENIED;
-    const LSTATUS status = RealRegCreateKeyEx(root, path, reserved, cls, options, access, security, key, disposition);
+    const LSTATUS status =
+        Real<&CountRegCreateKeyEx>(root, path, reserved, cls, options, access, security, key, disposition);
     if (status == ERROR_SUCCESS) ++Held.registryKeys;
     return status;
 }
 
 LSTATUS WINAPI CountRegSetValueEx(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
     if (Fail == Failing::RegSetValueEx) return ERROR_DISK_FULL;
-    return RealRegSetValueEx(key, name, reserved, type, data, size);
+    return Real<&CountRegSetValueEx>(key, name, reserved, type, data, size);
 }
 
 LSTATUS WINAPI CountRegCloseKey(HKEY key) {
     --Held.registryKeys;
-    return RealRegCloseKey(key);
+    return Real<&CountRegCloseKey>(key);
 }
 
 DWORD WINAPI CountFormatMessage(DWORD flags, LPCVOID source, DWORD id, DWORD language, LPWSTR buffer, DWORD size,
@@ -290,12 +276,12 @@ DWORD WINAPI CountFormatMessage(DWORD flags, LPCVOID source, DWORD id, DWORD lan
         SetLastError(ERROR_MR_MID_NOT_FOUND);
         return 0;
     }
-    return RealFormatMessage(flags, source, id, language, buffer, size, arguments);
+    return Real<&CountFormatMessage>(flags, source, id, language, buffer, size, arguments);
 }
 
 BOOL WINAPI CountPlaySound(LPCWSTR sound, HMODULE module, DWORD flags) {
     if (Fail == Failing::PlaySound) return FALSE;
-    return SoundsPlay ? RealPlaySound(sound, module, flags) : TRUE;
+    return SoundsPlay ? Real<&CountPlaySound>(sound, module, flags) : TRUE;
 }
 
 BOOL WINAPI CountGetModuleHandleEx(DWORD flags, LPCWSTR name, HMODULE* module) {
@@ -303,7 +289,7 @@ BOOL WINAPI CountGetModuleHandleEx(DWORD flags, LPCWSTR name, HMODULE* module) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return FALSE;
     }
-    return RealGetModuleHandleEx(flags, name, module);
+    return Real<&CountGetModuleHandleEx>(flags, name, module);
 }
 
 HRSRC WINAPI CountFindResource(HMODULE module, LPCWSTR name, LPCWSTR type) {
@@ -311,7 +297,7 @@ HRSRC WINAPI CountFindResource(HMODULE module, LPCWSTR name, LPCWSTR type) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    return RealFindResource(module, name, type);
+    return Real<&CountFindResource>(module, name, type);
 }
 
 // ---- One loaded clavonet.dll ----------------------------------------------
@@ -320,34 +306,33 @@ template <typename F> F Export(HMODULE module, const char* name) {
     return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-template <typename F>
-void Hook(std::vector<std::unique_ptr<ImportHook>>& hooks, HMODULE module, const char* dll, const char* name,
-          F replacement, F& real) {
-    hooks.push_back(std::make_unique<ImportHook>(module, dll, name, reinterpret_cast<void*>(replacement)));
-    real = hooks.back()->original_as<F>();
+template <auto Replacement>
+void Hook(std::vector<std::unique_ptr<ImportHook>>& hooks, HMODULE module, const char* dll, const char* name) {
+    hooks.push_back(std::make_unique<ImportHook>(module, dll, name, reinterpret_cast<void*>(Replacement)));
+    Real<Replacement> = hooks.back()->original_as<decltype(Replacement)>();
 }
 
 class Plugin {
 public:
     Plugin() : module_(LoadLibraryW((ProgramFolder() + L"clavonet.dll").c_str())) {
         if (!module_) return;
-        Hook(hooks_, module_, "kernel32.dll", "GlobalAlloc", &CountGlobalAlloc, RealGlobalAlloc);
-        Hook(hooks_, module_, "kernel32.dll", "GlobalLock", &CountGlobalLock, RealGlobalLock);
-        Hook(hooks_, module_, "kernel32.dll", "GlobalUnlock", &CountGlobalUnlock, RealGlobalUnlock);
-        Hook(hooks_, module_, "kernel32.dll", "GlobalFree", &CountGlobalFree, RealGlobalFree);
-        Hook(hooks_, module_, "user32.dll", "OpenClipboard", &CountOpenClipboard, RealOpenClipboard);
-        Hook(hooks_, module_, "user32.dll", "EmptyClipboard", &CountEmptyClipboard, RealEmptyClipboard);
-        Hook(hooks_, module_, "user32.dll", "SetClipboardData", &CountSetClipboardData, RealSetClipboardData);
-        Hook(hooks_, module_, "user32.dll", "CloseClipboard", &CountCloseClipboard, RealCloseClipboard);
-        Hook(hooks_, module_, "advapi32.dll", "RegOpenKeyExW", &CountRegOpenKeyEx, RealRegOpenKeyEx);
-        Hook(hooks_, module_, "advapi32.dll", "RegQueryValueExW", &CountRegQueryValueEx, RealRegQueryValueEx);
-        Hook(hooks_, module_, "advapi32.dll", "RegCreateKeyExW", &CountRegCreateKeyEx, RealRegCreateKeyEx);
-        Hook(hooks_, module_, "advapi32.dll", "RegSetValueExW", &CountRegSetValueEx, RealRegSetValueEx);
-        Hook(hooks_, module_, "advapi32.dll", "RegCloseKey", &CountRegCloseKey, RealRegCloseKey);
-        Hook(hooks_, module_, "kernel32.dll", "FormatMessageW", &CountFormatMessage, RealFormatMessage);
-        Hook(hooks_, module_, "winmm.dll", "PlaySoundW", &CountPlaySound, RealPlaySound);
-        Hook(hooks_, module_, "kernel32.dll", "GetModuleHandleExW", &CountGetModuleHandleEx, RealGetModuleHandleEx);
-        Hook(hooks_, module_, "kernel32.dll", "FindResourceW", &CountFindResource, RealFindResource);
+        Hook<&CountGlobalAlloc>(hooks_, module_, "kernel32.dll", "GlobalAlloc");
+        Hook<&CountGlobalLock>(hooks_, module_, "kernel32.dll", "GlobalLock");
+        Hook<&CountGlobalUnlock>(hooks_, module_, "kernel32.dll", "GlobalUnlock");
+        Hook<&CountGlobalFree>(hooks_, module_, "kernel32.dll", "GlobalFree");
+        Hook<&CountOpenClipboard>(hooks_, module_, "user32.dll", "OpenClipboard");
+        Hook<&CountEmptyClipboard>(hooks_, module_, "user32.dll", "EmptyClipboard");
+        Hook<&CountSetClipboardData>(hooks_, module_, "user32.dll", "SetClipboardData");
+        Hook<&CountCloseClipboard>(hooks_, module_, "user32.dll", "CloseClipboard");
+        Hook<&CountRegOpenKeyEx>(hooks_, module_, "advapi32.dll", "RegOpenKeyExW");
+        Hook<&CountRegQueryValueEx>(hooks_, module_, "advapi32.dll", "RegQueryValueExW");
+        Hook<&CountRegCreateKeyEx>(hooks_, module_, "advapi32.dll", "RegCreateKeyExW");
+        Hook<&CountRegSetValueEx>(hooks_, module_, "advapi32.dll", "RegSetValueExW");
+        Hook<&CountRegCloseKey>(hooks_, module_, "advapi32.dll", "RegCloseKey");
+        Hook<&CountFormatMessage>(hooks_, module_, "kernel32.dll", "FormatMessageW");
+        Hook<&CountPlaySound>(hooks_, module_, "winmm.dll", "PlaySoundW");
+        Hook<&CountGetModuleHandleEx>(hooks_, module_, "kernel32.dll", "GetModuleHandleExW");
+        Hook<&CountFindResource>(hooks_, module_, "kernel32.dll", "FindResourceW");
         getInfo_ = Export<void* (*)()>(module_, "GetPluginInfo");
         initialize_ = Export<int (*)()>(module_, "InitializePlugin");
         shutdown_ = Export<int (*)()>(module_, "ShutdownPlugin");
@@ -522,9 +507,10 @@ protected:
                 StandinClearCapturedOutput();
                 const HMODULE base = plugin.module();
                 plugin.Unload();
+                // Its address may go to other memory at once, but not to an image.
                 MEMORY_BASIC_INFORMATION region{};
                 VirtualQuery(base, &region, sizeof region);
-                if (GetModuleHandleW(L"clavonet.dll") || region.State != MEM_FREE) {
+                if (GetModuleHandleW(L"clavonet.dll") || (region.State != MEM_FREE && region.Type == MEM_IMAGE)) {
                     ADD_FAILURE() << "clavonet.dll is still mapped after FreeLibrary, cycle " << cycle;
                     return;
                 }

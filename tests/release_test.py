@@ -7,7 +7,8 @@ be that tested DLL byte for byte. Each is packaged as make dist packages it,
 in its own time zone; the two zips must be identical, hold their files in
 the fixed order and dated at the source's commit time, and check out against
 their SHA256SUMS with sha256sum. The user's guide in the zip must quote the
-plug-in's messages exactly as the DLL writes them.
+plug-in's messages exactly as the DLL writes them. The DLL must keep its
+exploit mitigations (scripts/check-pe.py).
 
 Usage: release_test.py SOURCE_DIR TESTED_DLL TOOLCHAIN_FILE GENERATOR BUILD_TYPE VERSION
 """
@@ -128,6 +129,11 @@ class Release(unittest.TestCase):
             for encoding in ["utf-8", "utf-16-le"]:
                 with self.subTest(path=path, encoding=encoding):
                     self.assertNotIn(path.encode(encoding), dll)
+
+    def test_dll_keeps_its_mitigations(self):
+        check = subprocess.run([os.path.join(SOURCE, "scripts", "check-pe.py"), "--cet",
+                                os.path.join(self.folders[0], "bin", "clavonet.dll")], capture_output=True, text=True)
+        self.assertEqual(0, check.returncode, check.stdout + check.stderr)
 
     def test_zips_and_their_checksums_are_identical(self):
         (first, first_sum), (second, second_sum) = self.zips

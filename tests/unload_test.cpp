@@ -4,6 +4,9 @@
 // every kind of sound, and fails if anything faults afterwards. It links
 // neither winmm.dll nor the plug-in's code, so the plug-in's own import is
 // the only reference to winmm.dll, as in a host that never plays a sound.
+// Then, which sounds an unload stops (only the plug-in's built-in sound,
+// while it may still play), and the pin of winmm.dll tried again after it
+// failed.
 #include "base/base.h"
 #include "sounds/sounds.h"
 #include "standin/import_patch/import_patch.h"

@@ -85,8 +85,9 @@ long long PrivateBytes() {
     MEMORY_BASIC_INFORMATION region{};
     const char* at = nullptr;
     while (VirtualQuery(at, &region, sizeof region) == sizeof region) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) {
             bytes += static_cast<long long>(region.RegionSize);
+        }
         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
     }
     return bytes;
@@ -519,15 +520,15 @@ protected:
         }
     }
 
-    static void ExpectNoGrowth(const Holdings& before, const Holdings& after, const char* phase, ULONGLONG started) {
-        EXPECT_EQ(before.handles, after.handles) << "handles, after " << phase;
-        EXPECT_EQ(before.threads, after.threads) << "threads, after " << phase;
-        EXPECT_LE(after.heapBytes - before.heapBytes, HeapAllowance) << "heap bytes, after " << phase;
-        EXPECT_LE(after.privateBytes - before.privateBytes, PrivateAllowance) << "private memory, after " << phase;
+    static void ExpectNoGrowth(const Holdings& earlier, const Holdings& later, const char* phase, ULONGLONG started) {
+        EXPECT_EQ(earlier.handles, later.handles) << "handles, after " << phase;
+        EXPECT_EQ(earlier.threads, later.threads) << "threads, after " << phase;
+        EXPECT_LE(later.heapBytes - earlier.heapBytes, HeapAllowance) << "heap bytes, after " << phase;
+        EXPECT_LE(later.privateBytes - earlier.privateBytes, PrivateAllowance) << "private memory, after " << phase;
         std::printf(
             "%s, %llu ms: handles %d -> %d, threads %d -> %d, heap %lld -> %lld bytes, private %lld -> %lld KB\n",
-            phase, GetTickCount64() - started, before.handles, after.handles, before.threads, after.threads,
-            before.heapBytes, after.heapBytes, before.privateBytes / 1024, after.privateBytes / 1024);
+            phase, GetTickCount64() - started, earlier.handles, later.handles, earlier.threads, later.threads,
+            earlier.heapBytes, later.heapBytes, earlier.privateBytes / 1024, later.privateBytes / 1024);
     }
 
     // Another thread can open the clipboard: nobody left it open.
@@ -548,8 +549,8 @@ protected:
         return code == 0;
     }
 
-    static constexpr long long HeapAllowance = 4 * 1024;
-    static constexpr long long PrivateAllowance = 256 * 1024;
+    static constexpr long long HeapAllowance = 4LL * 1024;
+    static constexpr long long PrivateAllowance = 256LL * 1024;
     static std::wstring Tone;
 
 private:

@@ -34,13 +34,13 @@ template <typename F> F Export(HMODULE module, const char* name) {
 // The shipped DLL as a host drives it: load, start, copy, stop, unload.
 class HostedPlugin {
 public:
-    HostedPlugin() : module_(LoadLibraryW((ProgramFolder() + L"clavonet.dll").c_str())) {
-        getInfo_ = Export<void* (*)()>(module_, "GetPluginInfo");
-        initialize_ = Export<int (*)()>(module_, "InitializePlugin");
-        shutdown_ = Export<int (*)()>(module_, "ShutdownPlugin");
-        command_ = Export<int (*)(wchar_t*)>(module_, "clavonet");
-        key_ = Export<int (*)(KeyEventRecord*)>(module_, "key");
-    }
+    HostedPlugin()
+        : module_(LoadLibraryW((ProgramFolder() + L"clavonet.dll").c_str())),
+          getInfo_(Export<void* (*)()>(module_, "GetPluginInfo")),
+          initialize_(Export<int (*)()>(module_, "InitializePlugin")),
+          shutdown_(Export<int (*)()>(module_, "ShutdownPlugin")),
+          command_(Export<int (*)(wchar_t*)>(module_, "clavonet")),
+          key_(Export<int (*)(KeyEventRecord*)>(module_, "key")) {}
     ~HostedPlugin() { Unload(); }
     HostedPlugin(const HostedPlugin&) = delete;
     HostedPlugin& operator=(const HostedPlugin&) = delete;
@@ -77,11 +77,11 @@ public:
 
 private:
     HMODULE module_;
-    void* (*getInfo_)() = nullptr;
-    int (*initialize_)() = nullptr;
-    int (*shutdown_)() = nullptr;
-    int (*command_)(wchar_t*) = nullptr;
-    int (*key_)(KeyEventRecord*) = nullptr;
+    void* (*getInfo_)();
+    int (*initialize_)();
+    int (*shutdown_)();
+    int (*command_)(wchar_t*);
+    int (*key_)(KeyEventRecord*);
 };
 
 // Load, start, choose the success sound, copy with Alt-C, wait, stop, unload.

@@ -23,6 +23,7 @@
 #include <mmsystem.h>
 #include <tlhelp32.h>
 
+#include <bitset>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -33,21 +34,57 @@ namespace {
 
 // ---- What the process holds ---------------------------------------------
 
+// Handle values below this: far more than this process ever holds.
+constexpr ULONG_PTR HandleValues = 0x10000;
+
 struct Holdings {
     int handles = 0;
+    std::bitset<HandleValues / 4> valid;  // which handle values are
     int threads = 0;
     long long heapBytes = 0;
     long long privateBytes = 0;
 };
 
-// Valid handle values below 0x10000: far more than this process ever holds.
-int CountHandles() {
-    int count = 0;
+void ProbeHandles(Holdings& holdings) {
     DWORD flags = 0;
-    for (ULONG_PTR value = 4; value < 0x10000; value += 4) {
-        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
+    for (ULONG_PTR value = 4; value < HandleValues; value += 4) {
+        if (!GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) continue;
+        holdings.valid.set(value / 4);
+        ++holdings.handles;
     }
-    return count;
+}
+
+// The kind of object a handle stands for ("Event", "Key", "Thread", ...).
+std::string HandleType(ULONG_PTR value) {
+    using Query = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+    constexpr int ObjectTypeInformation = 2;
+    alignas(8) unsigned char buffer[1024] = {};
+    if (!query || query(reinterpret_cast<HANDLE>(value), ObjectTypeInformation, buffer, sizeof buffer, nullptr) < 0) {
+        return "?";
+    }
+    struct Counted {
+        USHORT length;
+        USHORT capacity;
+        const wchar_t* text;
+    };
+    const auto* name = reinterpret_cast<const Counted*>(buffer);
+    std::string type;
+    for (USHORT i = 0; i < name->length / 2; ++i) type += static_cast<char>(name->text[i]);
+    return type;
+}
+
+// The handles held now that were not before, with their kinds.
+std::string NewHandles(const Holdings& earlier, const Holdings& later) {
+    std::string list;
+    for (size_t i = 0; i < later.valid.size(); ++i) {
+        if (!later.valid[i] || earlier.valid[i]) continue;
+        char item[64];
+        std::snprintf(item, sizeof item, " %#zx (%s)", i * 4, HandleType(i * 4).c_str());
+        list += item;
+    }
+    return list;
 }
 
 int CountThreads() {
@@ -94,7 +131,12 @@ long long PrivateBytes() {
 }
 
 Holdings Measure() {
-    return {CountHandles(), CountThreads(), HeapBytes(), PrivateBytes()};
+    Holdings holdings;
+    ProbeHandles(holdings);
+    holdings.threads = CountThreads();
+    holdings.heapBytes = HeapBytes();
+    holdings.privateBytes = PrivateBytes();
+    return holdings;
 }
 
 // Sounds still playing end, and winmm's threads with them; then the
@@ -521,7 +563,8 @@ protected:
     }
 
     static void ExpectNoGrowth(const Holdings& earlier, const Holdings& later, const char* phase, ULONGLONG started) {
-        EXPECT_EQ(earlier.handles, later.handles) << "handles, after " << phase;
+        EXPECT_EQ(earlier.handles, later.handles)
+            << "handles, after " << phase << "; new:" << NewHandles(earlier, later);
         EXPECT_EQ(earlier.threads, later.threads) << "threads, after " << phase;
         EXPECT_LE(later.heapBytes - earlier.heapBytes, HeapAllowance) << "heap bytes, after " << phase;
         EXPECT_LE(later.privateBytes - earlier.privateBytes, PrivateAllowance) << "private memory, after " << phase;
@@ -588,10 +631,13 @@ TEST_F(LeakGuard, ThousandsOfCallsAndHundredsOfReloadsHoldNothingMore) {
     ExpectNoGrowth(before, afterMix, "4000 copies and commands", started);
     EXPECT_TRUE(ClipboardIsFree()) << "the clipboard is left open";
 
+    // Counted again after the checks: a failure that gtest reports leaves
+    // handles of its own.
+    const Holdings beforeCycles = Settle();
     started = GetTickCount64();
     Cycle(dice, 300);
-    const Holdings afterCycles = Settle(&afterMix);
-    ExpectNoGrowth(afterMix, afterCycles, "300 load/unload cycles", started);
+    const Holdings afterCycles = Settle(&beforeCycles);
+    ExpectNoGrowth(beforeCycles, afterCycles, "300 load/unload cycles", started);
     EXPECT_TRUE(ClipboardIsFree()) << "the clipboard is left open";
     EXPECT_EQ(start, Held) << "the plug-in's global blocks, locks, open clipboards or registry keys";
 }

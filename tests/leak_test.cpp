@@ -75,16 +75,18 @@ std::string HandleType(ULONG_PTR value) {
     return type;
 }
 
-// The handles held now that were not before, with their kinds.
+// The handles held now that were not before, with their kinds: the first
+// ten of them.
 std::string NewHandles(const Holdings& earlier, const Holdings& later) {
     std::string list;
+    int listed = 0;
     for (size_t i = 0; i < later.valid.size(); ++i) {
-        if (!later.valid[i] || earlier.valid[i]) continue;
+        if (!later.valid[i] || earlier.valid[i] || ++listed > 10) continue;
         char item[64];
         std::snprintf(item, sizeof item, " %#zx (%s)", i * 4, HandleType(i * 4).c_str());
         list += item;
     }
-    return list;
+    return listed > 10 ? list + " and " + std::to_string(listed - 10) + " more" : list;
 }
 
 int CountThreads() {

@@ -144,11 +144,7 @@ Holdings Measure() {
 // Sounds still playing end, and winmm's threads with them; then the
 // holdings are taken once they stop falling (or fall to the limit given).
 Holdings Settle(const Holdings* limit = nullptr) {
-    if (const HMODULE winmm = GetModuleHandleW(L"winmm.dll")) {
-        const auto play =
-            reinterpret_cast<decltype(&PlaySoundW)>(reinterpret_cast<void*>(GetProcAddress(winmm, "PlaySoundW")));
-        if (play) play(nullptr, nullptr, 0);
-    }
+    PlaySoundW(nullptr, nullptr, 0);
     Holdings last = Measure();
     for (int wait = 0; wait < 60; ++wait) {
         Sleep(50);

@@ -2,8 +2,9 @@
 # make test   build, then run every test under Wine
 # make test-clang  build everything with clang and lld in build-clang, then
 #             run every test under Wine
-# make dist   build the release DLL, run its tests unless they passed on it,
-#             then write the release zip and its checksum to dist/
+# make dist   build the release DLL (clang's, in build-clang), run its tests
+#             unless they passed on it, then write the release zip and its
+#             checksum to dist/
 # make shell  build, then start the stand-in shell with the plug-in in this
 #             terminal; ARGS='-c "set _4ver=23" -c restart -i' passes arguments
 # make bench  build, then time the shipped DLL against baselines
@@ -20,8 +21,8 @@ DIST := dist
 FUZZ_SECONDS ?= 300
 # The build whose DLL make dist packages: a configure preset of
 # CMakePresets.json and its binary folder.
-RELEASE_PRESET := mingw
-RELEASE_BUILD := $(BUILD)
+RELEASE_PRESET := clang
+RELEASE_BUILD := $(CLANG_BUILD)
 
 # $(call locked,FOLDER,COMMANDS): the commands while no other make builds in
 # the folder; every target that configures or builds one goes through it.

@@ -20,8 +20,9 @@ PluginInfo* GetPluginInfo(void) {
     return &Info;
 }
 
-// Nothing is saved at shutdown. A sound still playing is stopped: the host
-// may unload the plug-in next.
+// Nothing is saved at shutdown. The built-in sound, which plays from this
+// module, is stopped if it may still be playing: the host may unload the
+// plug-in next. Any other sound plays on.
 int ShutdownPlugin(void) {
     StopSounds();
     return 0;

@@ -19,6 +19,9 @@ need ninja ninja-build
 need tmux tmux
 need python3 python3
 need unzip unzip
+# The check of the DLL's mitigations runs under Debian's own python3.
+need /usr/bin/python3 python3
+[ -f /usr/lib/python3/dist-packages/pefile.py ] || packages="$packages python3-pefile"
 # The fuzz targets, built natively: clang, lld and clang's sanitizer runtimes.
 need clang++ clang
 need ld.lld lld

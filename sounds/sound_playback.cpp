@@ -21,20 +21,48 @@ constexpr SystemSound SystemSounds[] = {
     {16, SND_ALIAS_SYSTEMEXCLAMATION},  // 0x2153
 };
 
-// Set once the plug-in has started a sound of its own.
-bool SoundStarted = false;
-
 // An asynchronous sound plays on a thread of winmm.dll that outlives the
 // PlaySoundW call, and even a stopped sound's thread runs on briefly. When
 // the host unloads the plug-in, its import may be the last reference to
-// winmm.dll, so the first sound pins winmm.dll for the life of the process.
-void StartSound(LPCWSTR sound, HMODULE module, DWORD flags) {
-    if (!SoundStarted) {
-        HMODULE winmm = nullptr;
-        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, L"winmm.dll", &winmm);
-        SoundStarted = true;
+// winmm.dll, so a sound pins winmm.dll for the life of the process; a pin
+// that failed is tried again at the next sound.
+bool WinmmPinned = false;
+
+void PinWinmm() {
+    if (WinmmPinned) return;
+    HMODULE winmm = nullptr;
+    WinmmPinned = GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, L"winmm.dll", &winmm) != FALSE;
+}
+
+// The built-in sound is read from the plug-in's module while it plays. It
+// may still be playing while it is the last sound the plug-in started (any
+// other cuts it off) and its length and the margin have not passed since.
+bool BuiltInWasLast = false;
+ULONGLONG BuiltInStarted = 0;
+// Its length and the margin, from its WAVE header at its first playing;
+// without a readable header, longer than any wait.
+ULONGLONG BuiltInMayPlayFor = ~0ULL;
+bool BuiltInLengthRead = false;
+
+void ReadBuiltInLength() {
+    if (BuiltInLengthRead) return;
+    BuiltInLengthRead = true;
+    const HRSRC found = FindResourceW(PluginModule, MAKEINTRESOURCEW(SoundResourceId), L"WAVE");
+    const HGLOBAL loaded = found ? LoadResource(PluginModule, found) : nullptr;
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    uint32_t length = 0;
+    if (bytes &&
+        ReadWaveLength(static_cast<const unsigned char*>(bytes), SizeofResource(PluginModule, found), length)) {
+        BuiltInMayPlayFor = ULONGLONG{length} + BuiltInSoundMarginMs;
     }
+}
+
+void StartSound(LPCWSTR sound, HMODULE module, DWORD flags) {
+    PinWinmm();
     PlaySoundW(sound, module, flags);
+    BuiltInWasLast = (flags & SND_RESOURCE) != 0;
+    // Counted from when PlaySoundW returned: the sound cannot start sooner.
+    if (BuiltInWasLast) BuiltInStarted = GetTickCount64();
 }
 
 void PlayAlias(DWORD alias) {
@@ -53,6 +81,7 @@ int PlaySoundCode(SoundCode code, const wchar_t* fileName) {
         return 0;
     }
     if (code == SoundBuiltIn) {
+        ReadBuiltInLength();
         StartSound(MAKEINTRESOURCEW(SoundResourceId), PluginModule, SND_RESOURCE | SND_ASYNC);
         return 0;
     }
@@ -71,8 +100,12 @@ int PlaySoundCode(SoundCode code, const wchar_t* fileName) {
     return 0;
 }
 
-// The built-in sound is read from the plug-in's own module while it plays:
-// it must end before the host unmaps the module.
+// PlaySoundW(NULL, NULL, 0) stops every sound of the process, the host's
+// too: it is called only while the built-in sound may still be playing,
+// never after a system sound, a file or none. Whatever else plays is read
+// from outside the plug-in and may play on through the unload.
 void StopSounds() {
-    if (SoundStarted) PlaySoundW(nullptr, nullptr, 0);
+    if (!BuiltInWasLast) return;
+    BuiltInWasLast = false;
+    if (GetTickCount64() - BuiltInStarted < BuiltInMayPlayFor) PlaySoundW(nullptr, nullptr, 0);
 }

@@ -30,5 +30,14 @@ const wchar_t* SoundName(SoundCode code);
 SoundCode ParseSoundArgument(wchar_t* text, wchar_t (&fileName)[TextCapacity]);
 // Starts the sound and returns at once; always 0.
 int PlaySoundCode(SoundCode code, const wchar_t* fileName);
-// Stops a sound the plug-in started, before the host unloads it.
+// Before the host unloads the plug-in: stops the built-in sound if it may
+// still be playing, and nothing else.
 void StopSounds();
+
+// How long after the built-in sound started, beyond its own length, it
+// counts as possibly still playing: its thread may start late.
+inline constexpr uint32_t BuiltInSoundMarginMs = 1000;
+// How long the RIFF/WAVE file in bytes plays, in milliseconds rounded up,
+// from the rate of its "fmt " chunk and the size its "data" chunk declares.
+// False, and milliseconds untouched, when the header does not tell.
+bool ReadWaveLength(const unsigned char* bytes, size_t size, uint32_t& milliseconds);

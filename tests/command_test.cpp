@@ -358,6 +358,62 @@ TEST_F(CommandTest, AFileSoundShowsItsTrueNameInTheReport) {
     DeleteFileW(path.c_str());
 }
 
+TEST_F(CommandTest, WhenBothSoundsAreFilesEachShowsItsOwn) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    std::wstring full[2];
+    const wchar_t* const names[] = {L"clavonet-command-copied.wav", L"clavonet-command-failed.wav"};
+    for (int i = 0; i < 2; ++i) {
+        const std::wstring path = std::wstring(folder) + names[i];
+        const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        CloseHandle(file);
+        wchar_t trueName[MAX_PATH];
+        GetLongPathNameW(path.c_str(), trueName, MAX_PATH);
+        full[i] = trueName;
+    }
+    const std::wstring report = ExpectedReport(L"Alt-C", full[0], full[1]);
+    EXPECT_EQ(0, Command(L"/C:\"" + full[0] + L"\" /E:\"" + full[1] + L"\""));
+    EXPECT_TEXT_EQ(report, Out());
+    EXPECT_TEXT_EQ(report, ReportNow());
+    for (const std::wstring& path : full) DeleteFileW(path.c_str());
+}
+
+// The file names as the registry may hold them, read at start-up: as the
+// plug-in saves them, without their terminators, and of zero bytes, which
+// load as empty names do.
+TEST_F(CommandTest, StoredFileNamesLoadAtStartUpAsTheirBytesSay) {
+    const std::wstring copied = L"C:\\Sounds\\copied.wav";
+    const std::wstring failed = L"D:\\Other sounds\\failed.wav";
+    const struct {
+        const char* what;
+        std::function<void(const wchar_t*, const std::wstring&)> store;
+        std::wstring report;
+    } cases[] = {
+        {"as saved",
+         [](const wchar_t* name, const std::wstring& text) { WriteTextValue(HKEY_CURRENT_USER, name, text); },
+         ExpectedReport(L"F5", copied, failed)},
+        {"without terminators",
+         [](const wchar_t* name, const std::wstring& text) {
+             WriteTextWithoutTerminator(HKEY_CURRENT_USER, name, text);
+         },
+         ExpectedReport(L"F5", copied, failed)},
+        {"of zero bytes",
+         [](const wchar_t* name, const std::wstring&) { WriteTextWithoutTerminator(HKEY_CURRENT_USER, name, L""); },
+         ExpectedReport(L"F5", L"Success", L"Error")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CleanRegistry();
+        WriteSettingsValues(HKEY_CURRENT_USER, 0x1003F, 30, 30);
+        c.store(L"Copy success filename", copied);
+        c.store(L"Copy failure filename", failed);
+        Initialize(L"30");
+        EXPECT_TEXT_EQ(c.report, ReportNow());
+        EXPECT_TEXT_EQ(L"", Err());
+    }
+}
+
 TEST_F(CommandTest, AnOverflowingArgumentTextIsReportedAndNoOptionApplies) {
     const std::wstring text = L"/K:F5 " + std::wstring(8192, L'x');
     EXPECT_EQ(0, Command(text));

@@ -48,7 +48,7 @@ TEST(PluginRecord, RepeatedCallsReturnTheSameRecord) {
     EXPECT_EQ(0, std::memcmp(before.data(), second, before.size()));
 }
 
-TEST(PluginRecord, ShutdownDoesNothingAndReturnsZero) {
+TEST(PluginRecord, ShutdownReturnsZero) {
     EXPECT_EQ(0, Shipped().ShutdownPlugin());
     EXPECT_EQ(0, Shipped().ShutdownPlugin());
 }

@@ -9,7 +9,8 @@ two zips must be identical, hold their files in the fixed order, dated at
 the source's commit time and with the attributes dist.py sets, and check out
 against their checksum files with sha256sum. The user's guide in the zip
 must name the commit and quote the plug-in's messages and web page exactly
-as the DLL holds them.
+as the DLL holds them. The DLL must keep its
+exploit mitigations (scripts/check-pe.py).
 
 dist.py's own rules (a clean checkout, the record of a passed suite) are
 checked on a small git repository of its own.
@@ -211,6 +212,11 @@ class Release(unittest.TestCase):
             for encoding in ["utf-8", "utf-16-le"]:
                 with self.subTest(path=path, encoding=encoding):
                     self.assertNotIn(path.encode(encoding), dll)
+
+    def test_dll_keeps_its_mitigations(self):
+        check = subprocess.run([os.path.join(SOURCE, "scripts", "check-pe.py"), "--cet",
+                                os.path.join(self.folders[0], "bin", "clavonet.dll")], capture_output=True, text=True)
+        self.assertEqual(0, check.returncode, check.stdout + check.stderr)
 
     def test_zips_and_their_checksums_are_identical(self):
         (first, first_sum), (second, second_sum) = self.zips

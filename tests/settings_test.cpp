@@ -184,9 +184,11 @@ std::wstring Repeat(wchar_t c, size_t n) {
     return std::wstring(n, c);
 }
 
-// A REG_SZ whose bytes carry no terminator.
+// A REG_SZ whose bytes carry no terminator; an empty text is zero bytes.
 void WriteUnterminated(const wchar_t* name, const std::wstring& text) {
-    WriteRawValue(Root, name, REG_SZ, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)));
+    WriteTextWithoutTerminator(Root, name, text);
+    const StoredValue stored = ReadValue(Root, name);
+    EXPECT_EQ(text.size() * sizeof(wchar_t), stored.data.size()) << "not stored as meant: " << Visible(name);
 }
 
 struct LoadCase {
@@ -259,6 +261,15 @@ TEST_F(SettingsTest, LoadAppliesACompleteValidSetOrNothing) {
         {"1023 characters without a terminator", true,
          [path1023] { Complete(0x1003F, 30, 29); WriteUnterminated(L"Copy success filename", path1023); },
          0, {0x1003F, 30, 29, path1023, L""}},
+        {"failure name stored without its terminator", true,
+         [] { Complete(0x1003F, 1, 30); WriteUnterminated(L"Copy failure filename", L"D:\\f.wav"); },
+         0, {0x1003F, 1, 30, L"", L"D:\\f.wav"}},
+        {"success name of zero bytes", true,
+         [] { Complete(0x1003F, 30, 29); WriteUnterminated(L"Copy success filename", L""); },
+         0, {0x1003F, 1, 29, L"", L""}},
+        {"failure name of zero bytes", true,
+         [] { Complete(0x1003F, 1, 30); WriteUnterminated(L"Copy failure filename", L""); },
+         0, {0x1003F, 1, 29, L"", L""}},
         {"1024 characters without a terminator", true,
          [path1024] { Complete(0x1003F, 30, 29); WriteUnterminated(L"Copy success filename", path1024); },
          0, {0x1003F, 1, 29, L"", L""}},

@@ -145,6 +145,159 @@ TEST_F(PlaybackTest, APlatformFailureIsNotLookedAt) {
     EXPECT_TEXT_EQ(L"", Both());
 }
 
+// ---- What ShutdownPlugin stops ------------------------------------------
+
+// The clock that the playback code reads while hooked.
+ULONGLONG FakeTicks = 0;
+ULONGLONG WINAPI FakeTickCount64() {
+    return FakeTicks;
+}
+
+// StopSounds stops every sound of the process: only while the built-in sound
+// may still play, which the clock and the WAVE header's second decide.
+TEST_F(PlaybackTest, OnlyTheBuiltInSoundIsStoppedAndOnlyWhileItMayPlay) {
+    const ImportHook clock(GetModuleHandleW(nullptr), "kernel32.dll", "GetTickCount64",
+                           reinterpret_cast<void*>(&FakeTickCount64));
+    ASSERT_NE(nullptr, clock.original());
+    constexpr ULONGLONG MayPlayFor = 1000 + BuiltInSoundMarginMs;  // the shipped sound lasts one second
+    const wchar_t* const ding = L"C:\\Sounds\\ding.wav";
+    struct Case {
+        const char* what;
+        std::vector<SoundCode> sounds;  // played at tick 5000, in order
+        ULONGLONG stopAt;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"the built-in sound, at once", {1}, 5000, true},
+        {"the built-in sound, at the end of its margin", {1}, 5000 + MayPlayFor - 1, true},
+        {"the built-in sound, after its margin", {1}, 5000 + MayPlayFor, false},
+        {"the built-in sound, long after", {1}, 5000 + 3600000, false},
+        {"a system sound", {10}, 5000, false},
+        {"the default sound", {17}, 5000, false},
+        {"a file", {30}, 5000, false},
+        {"the built-in sound cut off by a system sound", {1, 12}, 5000, false},
+        {"the built-in sound cut off by a file", {1, 30}, 5000, false},
+        {"a system sound, then the built-in sound", {12, 1}, 5000, true},
+        {"the built-in sound, then none", {1, 0}, 5000, true},
+        {"the built-in sound, then the host's beep", {1, 29}, 5000, true},
+        {"nothing", {}, 5000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StopSounds();  // whatever an earlier case left
+        FakeTicks = 5000;
+        for (const SoundCode code : c.sounds) PlaySoundCode(code, ding);
+        FakeTicks = c.stopAt;
+        PlayCalls.clear();
+        StopSounds();
+        if (!c.stops) {
+            EXPECT_EQ(0u, PlayCalls.size());
+            continue;
+        }
+        ASSERT_EQ(1u, PlayCalls.size());
+        EXPECT_EQ(nullptr, PlayCalls[0].sound);
+        EXPECT_EQ(nullptr, PlayCalls[0].module);
+        EXPECT_EQ(0u, PlayCalls[0].flags);
+        // Stopped once is stopped: a second call stops nothing more.
+        PlayCalls.clear();
+        StopSounds();
+        EXPECT_EQ(0u, PlayCalls.size());
+    }
+}
+
+// ---- The length of a WAVE file ----------------------------------------------
+
+using Bytes = std::vector<unsigned char>;
+
+// value in little-endian order, in bytes bytes.
+void AppendLittle(Bytes& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+void AppendText(Bytes& out, const char* text) {
+    for (; *text; ++text) out.push_back(static_cast<unsigned char>(*text));
+}
+
+// A RIFF file of the form given, from its chunks, each a tag and a body.
+Bytes Riff(const std::vector<std::pair<const char*, Bytes>>& chunks, const char* form = "WAVE") {
+    Bytes file;
+    AppendText(file, "RIFF");
+    AppendLittle(file, 0, 4);
+    AppendText(file, form);
+    for (const auto& [tag, body] : chunks) {
+        AppendText(file, tag);
+        AppendLittle(file, static_cast<uint32_t>(body.size()), 4);
+        for (const unsigned char byte : body) file.push_back(byte);
+        if (body.size() % 2) file.push_back(0);
+    }
+    return file;
+}
+
+// A PCM "fmt " body: the rate and the block's size decide the length.
+Bytes Format(uint32_t rate, uint32_t blockAlign) {
+    Bytes body;
+    AppendLittle(body, 1, 2);  // PCM
+    AppendLittle(body, 1, 2);  // channels
+    AppendLittle(body, rate, 4);
+    AppendLittle(body, rate * blockAlign, 4);
+    AppendLittle(body, blockAlign, 2);
+    AppendLittle(body, blockAlign * 8, 2);
+    return body;
+}
+
+TEST(WaveLength, TheHeaderGivesTheDataChunksPlayingTime) {
+    const Bytes second(44100, 0);
+    const Bytes silence(3, 0);
+    const auto format = Format(22050, 2);
+    // A file ending in a "data" chunk that declares 0xFFFFFFFF bytes.
+    auto endless = [](Bytes file) {
+        AppendText(file, "data");
+        AppendLittle(file, 0xFFFFFFFF, 4);
+        return file;
+    };
+    Bytes longFormat = format;
+    AppendLittle(longFormat, 0, 2);
+    auto cut = [](Bytes file, size_t bytes) {
+        file.resize(file.size() - bytes);
+        return file;
+    };
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool read;
+        uint32_t milliseconds;
+    };
+    const Case cases[] = {
+        {"a second", Riff({{"fmt ", format}, {"data", second}}), true, 1000},
+        {"rounded up", Riff({{"fmt ", format}, {"data", silence}}), true, 1},
+        {"no samples", Riff({{"fmt ", format}, {"data", {}}}), true, 0},
+        {"data before fmt", Riff({{"data", second}, {"fmt ", format}}), true, 1000},
+        {"other chunks first, one of odd size", Riff({{"junk", {1, 2, 3}}, {"fmt ", format}, {"data", second}}), true,
+         1000},
+        {"a longer fmt chunk", Riff({{"fmt ", longFormat}, {"data", second}}), true, 1000},
+        {"data declared past the end", endless(Riff({{"fmt ", format}})), true, 97391549},
+        {"the longest length", endless(Riff({{"fmt ", Format(1, 1)}})), true, UINT32_MAX},
+        {"no data", Riff({{"fmt ", format}}), false, 0},
+        {"no fmt", Riff({{"data", second}}), false, 0},
+        {"fmt too short", Riff({{"fmt ", cut(format, 2)}}), false, 0},
+        {"fmt cut by the end", cut(Riff({{"fmt ", format}}), 2), false, 0},
+        {"rate 0", Riff({{"fmt ", Format(0, 2)}, {"data", second}}), false, 0},
+        {"block size 0", Riff({{"fmt ", Format(22050, 0)}, {"data", second}}), false, 0},
+        {"not WAVE", Riff({{"fmt ", format}, {"data", second}}, "AVI "), false, 0},
+        {"too short for a header", cut(Riff({}), 1), false, 0},
+        {"empty", {}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint32_t milliseconds = 12345;
+        EXPECT_EQ(c.read, ReadWaveLength(c.file.data(), c.file.size(), milliseconds));
+        EXPECT_EQ(c.read ? c.milliseconds : 12345u, milliseconds);
+    }
+    uint32_t untouched = 7;
+    EXPECT_FALSE(ReadWaveLength(nullptr, 100, untouched));
+    EXPECT_EQ(7u, untouched);
+}
+
 // ---- Names --------------------------------------------------------------
 
 std::wstring AlternatingCase(std::wstring text) {
@@ -744,6 +897,10 @@ TEST(BuiltInSound, TheShippedResourceHasTheLayoutThatShips) {
         if (sample(frame) != 0) ++nonzero;
     }
     EXPECT_EQ(0u, nonzero) << "the second half second is not silent";
+
+    uint32_t milliseconds = 0;
+    EXPECT_TRUE(ReadWaveLength(bytes, size, milliseconds));
+    EXPECT_EQ(1000u, milliseconds);
 }
 
 }  // namespace

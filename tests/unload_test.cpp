@@ -4,14 +4,22 @@
 // every kind of sound, and fails if anything faults afterwards. It links
 // neither winmm.dll nor the plug-in's code, so the plug-in's own import is
 // the only reference to winmm.dll, as in a host that never plays a sound.
+// Then, which sounds an unload stops (only the plug-in's built-in sound,
+// while it may still play), and the pin of winmm.dll tried again after it
+// failed.
 #include "base/base.h"
+#include "sounds/sounds.h"
+#include "standin/import_patch/import_patch.h"
 #include "standin/program_folder.h"
 #include "standin/takecmd/standin.h"
 #include "tests/support/test_main.h"
+#include "tests/support/visible_text.h"
+#include "tests/support/wave_file.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <mmsystem.h>
+
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -19,72 +27,77 @@
 
 namespace {
 
-// One second of a 440 Hz tone, 16-bit mono PCM at 22,050 Hz.
-bool WriteToneFile(const std::wstring& path) {
-    constexpr uint32_t rate = 22050;
-    std::vector<int16_t> samples(rate);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>((i / 25 % 2) ? 6000 : -6000);
-    const auto dataBytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
-    struct {
-        char riff[4] = {'R', 'I', 'F', 'F'};
-        uint32_t riffSize = 0;
-        char wave[4] = {'W', 'A', 'V', 'E'};
-        char fmt[4] = {'f', 'm', 't', ' '};
-        uint32_t fmtSize = 16;
-        uint16_t format = 1;
-        uint16_t channels = 1;
-        uint32_t sampleRate = rate;
-        uint32_t byteRate = rate * 2;
-        uint16_t blockAlign = 2;
-        uint16_t bits = 16;
-        char data[4] = {'d', 'a', 't', 'a'};
-        uint32_t dataSize = 0;
-    } header;
-    static_assert(sizeof header == 44);
-    header.riffSize = 36 + dataBytes;
-    header.dataSize = dataBytes;
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, &header, sizeof header, &written, nullptr) &&
-                    WriteFile(file, samples.data(), dataBytes, &written, nullptr);
-    CloseHandle(file);
-    return ok;
-}
-
 template <typename F> F Export(HMODULE module, const char* name) {
     return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
+// The shipped DLL as a host drives it: load, start, copy, stop, unload.
+class HostedPlugin {
+public:
+    HostedPlugin()
+        : module_(LoadLibraryW((ProgramFolder() + L"clavonet.dll").c_str())),
+          getInfo_(Export<void* (*)()>(module_, "GetPluginInfo")),
+          initialize_(Export<int (*)()>(module_, "InitializePlugin")),
+          shutdown_(Export<int (*)()>(module_, "ShutdownPlugin")),
+          command_(Export<int (*)(wchar_t*)>(module_, "clavonet")),
+          key_(Export<int (*)(KeyEventRecord*)>(module_, "key")) {}
+    ~HostedPlugin() { Unload(); }
+    HostedPlugin(const HostedPlugin&) = delete;
+    HostedPlugin& operator=(const HostedPlugin&) = delete;
+
+    HMODULE module() const { return module_; }
+    bool Ready() const { return module_ && getInfo_ && initialize_ && shutdown_ && command_ && key_; }
+    void Start() {
+        getInfo_();
+        initialize_();
+    }
+    // Chooses the success sound and copies with Alt-C; false if the option
+    // was refused or the key not taken.
+    bool CopyWithSound(const std::wstring& soundOption) {
+        std::wstring arguments = L"/K:Alt-C /C:" + soundOption;
+        if (command_(arguments.data()) != 0) return false;
+        wchar_t line[] = L"dir /s";
+        wchar_t name[16] = L"Alt-C";
+        KeyEventRecord record{};
+        record.keyCode = 0x1002E;
+        record.commandLine = line;
+        record.keyName = name;
+        key_(&record);
+        StandinClearCapturedOutput();
+        return record.keyCode == 0;
+    }
+    // ShutdownPlugin's result, then FreeLibrary.
+    int Unload() {
+        if (!module_) return 0;
+        const int result = shutdown_();
+        FreeLibrary(module_);
+        module_ = nullptr;
+        return result;
+    }
+
+private:
+    HMODULE module_;
+    void* (*getInfo_)();
+    int (*initialize_)();
+    int (*shutdown_)();
+    int (*command_)(wchar_t*);
+    int (*key_)(KeyEventRecord*);
+};
+
 // Load, start, choose the success sound, copy with Alt-C, wait, stop, unload.
-void CopyThenUnload(const std::wstring& dll, const std::wstring& soundOption, DWORD delay) {
-    const HMODULE module = LoadLibraryW(dll.c_str());
-    ASSERT_NE(nullptr, module) << "clavonet.dll did not load";
-    const auto getInfo = Export<void* (*)()>(module, "GetPluginInfo");
-    const auto initialize = Export<int (*)()>(module, "InitializePlugin");
-    const auto shutdown = Export<int (*)()>(module, "ShutdownPlugin");
-    const auto command = Export<int (*)(wchar_t*)>(module, "clavonet");
-    const auto key = Export<int (*)(KeyEventRecord*)>(module, "key");
-    ASSERT_TRUE(getInfo && initialize && shutdown && command && key);
-
-    getInfo();
-    initialize();
-    std::wstring arguments = L"/K:Alt-C /C:" + soundOption;
-    ASSERT_EQ(0, command(arguments.data())) << StandinCapturedOutput(2);
-
-    wchar_t line[] = L"dir /s";
-    wchar_t name[16] = L"Alt-C";
-    KeyEventRecord record{};
-    record.keyCode = 0x1002E;
-    record.commandLine = line;
-    record.keyName = name;
-    key(&record);
-    ASSERT_EQ(0, record.keyCode) << "Alt-C was not taken";
-
+void CopyThenUnload(const std::wstring& soundOption, DWORD delay) {
+    HostedPlugin plugin;
+    ASSERT_TRUE(plugin.Ready()) << "clavonet.dll did not load";
+    plugin.Start();
+    ASSERT_TRUE(plugin.CopyWithSound(soundOption)) << StandinCapturedOutput(2);
     if (delay) Sleep(delay);
-    EXPECT_EQ(0, shutdown());
-    FreeLibrary(module);
-    StandinClearCapturedOutput();
+    EXPECT_EQ(0, plugin.Unload());
+}
+
+std::wstring TemporaryFile(const wchar_t* name) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    return std::wstring(folder) + name;
 }
 
 TEST(Unload, RightAfterACopyWithEveryKindOfSound) {
@@ -92,12 +105,9 @@ TEST(Unload, RightAfterACopyWithEveryKindOfSound) {
     StandinCaptureOutput(1);
     StandinSetVariable(L"noloadmsg", L"1");
 
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    const std::wstring tone = std::wstring(folder) + L"clavonet-unload-tone.wav";
-    ASSERT_TRUE(WriteToneFile(tone));
+    const std::wstring tone = TemporaryFile(L"clavonet-unload-tone.wav");
+    ASSERT_TRUE(WriteToneFile(tone, 1000));
 
-    const std::wstring dll = ProgramFolder() + L"clavonet.dll";
     const struct {
         const char* what;
         std::wstring option;
@@ -123,7 +133,7 @@ TEST(Unload, RightAfterACopyWithEveryKindOfSound) {
             // ends the program with this in its message.
             std::snprintf(FaultContext, sizeof FaultContext, "after %s, round %d, delay %lu ms", sound.what, round,
                           timing.beforeUnload);
-            CopyThenUnload(dll, sound.option, timing.beforeUnload);
+            CopyThenUnload(sound.option, timing.beforeUnload);
             if (HasFatalFailure()) return;
             if (timing.afterUnload) Sleep(timing.afterUnload);
         }
@@ -135,6 +145,131 @@ TEST(Unload, RightAfterACopyWithEveryKindOfSound) {
     EXPECT_NE(nullptr, GetModuleHandleW(L"winmm.dll")) << "winmm.dll was unloaded with the plug-in";
     StandinCaptureOutput(0);
     DeleteFileW(tone.c_str());
+}
+
+// ---- Which sounds ShutdownPlugin stops ------------------------------------
+// These run after the test above: their host loads winmm.dll itself, as a
+// host that plays sounds of its own does.
+
+// A sound of the process is still playing: with SND_NOSTOP, PlaySoundW
+// starts nothing and answers FALSE. When nothing plays, the probe (a short
+// silence) starts and is stopped again.
+bool SomethingPlays(decltype(&PlaySoundW) play, const std::wstring& probe) {
+    if (!play(probe.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NOSTOP)) return true;
+    play(nullptr, nullptr, 0);
+    return false;
+}
+
+TEST(Unload, OnlyThePluginsOwnSoundIsStopped) {
+    StandinCaptureOutput(1);
+    StandinSetVariable(L"noloadmsg", L"1");
+    const HMODULE winmm = LoadLibraryW(L"winmm.dll");
+    ASSERT_NE(nullptr, winmm);
+    const auto play = Export<decltype(&PlaySoundW)>(winmm, "PlaySoundW");
+    ASSERT_NE(nullptr, play);
+    const std::wstring tone = TemporaryFile(L"clavonet-unload-plugin.wav");
+    const std::wstring hostTone = TemporaryFile(L"clavonet-unload-host.wav");
+    const std::wstring probe = TemporaryFile(L"clavonet-unload-probe.wav");
+    ASSERT_TRUE(WriteToneFile(tone, 1000));
+    ASSERT_TRUE(WriteToneFile(hostTone, 4000));
+    ASSERT_TRUE(WriteToneFile(probe, 100, true));
+    ASSERT_FALSE(SomethingPlays(play, probe));
+
+    // The built-in sound lasts a second; past that and the margin, it has
+    // ended whatever the load.
+    constexpr DWORD BuiltInEnded = 1000 + BuiltInSoundMarginMs + 300;
+    const struct {
+        const char* what;
+        std::vector<std::wstring> sounds;  // the plug-in's, in order
+        DWORD wait;                        // after them
+        bool hostPlays;                    // the host's own sound, started next
+        bool playsAfterUnload;
+    } cases[] = {
+        {"no sound of the plug-in", {}, 0, true, true},
+        {"after a system sound", {L"Asterisk"}, 0, true, true},
+        {"after a file", {L"\"" + tone + L"\""}, 0, true, true},
+        {"after the built-in sound and then a system sound", {L"Success", L"Exclamation"}, 0, true, true},
+        {"after the built-in sound ended", {L"Success"}, BuiltInEnded, true, true},
+        {"while the built-in sound plays", {L"Success"}, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::snprintf(FaultContext, sizeof FaultContext, "unloading %s", c.what);
+        HostedPlugin plugin;
+        ASSERT_TRUE(plugin.Ready());
+        plugin.Start();
+        for (const std::wstring& sound : c.sounds) EXPECT_TRUE(plugin.CopyWithSound(sound));
+        if (c.wait) Sleep(c.wait);
+        if (c.hostPlays) {
+            ASSERT_TRUE(play(hostTone.c_str(), nullptr, SND_FILENAME | SND_ASYNC));
+            Sleep(50);
+        }
+        EXPECT_EQ(0, plugin.Unload());
+        EXPECT_EQ(c.playsAfterUnload, SomethingPlays(play, probe))
+            << (c.playsAfterUnload ? "the host's sound was cut off" : "the built-in sound plays on");
+        play(nullptr, nullptr, 0);
+    }
+    FaultContext[0] = 0;
+    FreeLibrary(winmm);
+    StandinCaptureOutput(0);
+    for (const std::wstring& file : {tone, hostTone, probe}) DeleteFileW(file.c_str());
+}
+
+// The plug-in pins winmm.dll at a sound; while the pin fails, it is tried
+// again at every sound, and once it holds, never again.
+int PinCalls = 0;
+int PinFailuresLeft = 0;
+DWORD PinFlags = 0;
+std::wstring PinnedName;
+decltype(&GetModuleHandleExW) RealGetModuleHandleEx = nullptr;
+
+BOOL WINAPI FailingPin(DWORD flags, LPCWSTR name, HMODULE* module) {
+    ++PinCalls;
+    PinFlags = flags;
+    PinnedName = name ? name : L"";
+    if (PinFailuresLeft > 0) {
+        --PinFailuresLeft;
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+    return RealGetModuleHandleEx(flags, name, module);
+}
+
+BOOL WINAPI QuietPlaySound(LPCWSTR, HMODULE, DWORD) {
+    return TRUE;
+}
+
+TEST(Unload, AFailedPinOfWinmmIsTriedAgainAtTheNextSound) {
+    StandinCaptureOutput(1);
+    StandinSetVariable(L"noloadmsg", L"1");
+    HostedPlugin plugin;
+    ASSERT_TRUE(plugin.Ready());
+    {
+        const ImportHook pin(plugin.module(), "kernel32.dll", "GetModuleHandleExW",
+                             reinterpret_cast<void*>(&FailingPin));
+        const ImportHook sound(plugin.module(), "winmm.dll", "PlaySoundW", reinterpret_cast<void*>(&QuietPlaySound));
+        RealGetModuleHandleEx = pin.original_as<decltype(RealGetModuleHandleEx)>();
+        ASSERT_NE(nullptr, RealGetModuleHandleEx);
+        ASSERT_NE(nullptr, sound.original());
+        plugin.Start();
+        PinFailuresLeft = 2;
+
+        // None and the host's beep play nothing through winmm.dll.
+        const struct {
+            const wchar_t* sound;
+            int calls;  // of GetModuleHandleExW so far
+        } steps[] = {{L"None", 0},    {L"Error", 0},    {L"Asterisk", 1}, {L"Success", 2},
+                     {L"Default", 3}, {L"Asterisk", 3}, {L"Success", 3}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(testing::Message() << "after " << Visible(step.sound));
+            EXPECT_TRUE(plugin.CopyWithSound(step.sound));
+            EXPECT_EQ(step.calls, PinCalls);
+        }
+        EXPECT_EQ(static_cast<DWORD>(GET_MODULE_HANDLE_EX_FLAG_PIN), PinFlags);
+        EXPECT_TEXT_EQ(L"winmm.dll", PinnedName);
+    }
+    EXPECT_EQ(0, plugin.Unload());
+    StandinCaptureOutput(0);
 }
 
 }  // namespace

@@ -25,6 +25,11 @@ void WriteTextValue(HKEY root, const wchar_t* name, const std::wstring& text) {
     WriteRawValue(root, name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
+void WriteTextWithoutTerminator(HKEY root, const wchar_t* name, const std::wstring& text) {
+    std::wstring followed = text + L'#';
+    WriteRawValue(root, name, REG_SZ, followed.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)));
+}
+
 void DeleteValue(HKEY root, const wchar_t* name) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(root, SettingsKeyPath, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;

@@ -17,6 +17,10 @@ void WriteRawValue(HKEY root, const wchar_t* name, DWORD type, const void* data,
 void WriteNumberValue(HKEY root, const wchar_t* name, int32_t value);
 // Writes a REG_SZ with its terminator.
 void WriteTextValue(HKEY root, const wchar_t* name, const std::wstring& text);
+// Writes a REG_SZ of exactly the text's bytes, without a terminator (none at
+// all for an empty text). RegSetValueExW adds one of its own when the
+// character after the counted bytes is a NUL, so that one is not.
+void WriteTextWithoutTerminator(HKEY root, const wchar_t* name, const std::wstring& text);
 void DeleteValue(HKEY root, const wchar_t* name);
 
 struct StoredValue {

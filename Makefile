@@ -54,7 +54,7 @@ pictures: build
 # The fuzz targets: clang, AddressSanitizer and UBSan, on Linux itself.
 .PHONY: fuzz fuzz-build
 fuzz-build: deps
-	@cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j 2
 
 fuzz: fuzz-build

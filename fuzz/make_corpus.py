@@ -126,6 +126,7 @@ def tokenizer():
     write("tokenizer", "1024th-ends-at-8190-split",
           tokenize(chars("a ") + repeat(2046) + chars("/") + repeat(2047) + long_text("b", 2047 + 7144, "/c")))
     write("tokenizer", "trimmed-then-short", tokenize('"a   "  "b\u3000"', "c"))
+    write("tokenizer", "arguments-then-overflow", tokenize("a b c", long_text("d", 8192)))
     write("tokenizer", "many-then-few", tokenize(long_text("a ", 1000), "b", flags=1))
     write("tokenizer", "white-space-runs", tokenize(chars(" ") + repeat(20000) + text("a")))
     # The text helpers at and around their capacities.
@@ -303,6 +304,8 @@ SETTINGS_CASES = {
     "sound-negative": valid_set(0x1003F, 1, -1),
     "files": valid_set(0x1003F, 30, 30) + value(SUCCESS_FILE, REG_SZ, utf16("C:\\ok.wav\0"))
     + value(FAILURE_FILE, REG_SZ, utf16("C:\\no.wav")),
+    "files-without-code-30": valid_set(0x1003F, 1, 29) + value(SUCCESS_FILE, REG_SZ, utf16("C:\\ok.wav\0"))
+    + value(FAILURE_FILE, REG_SZ, utf16("C:\\no.wav\0")),
     "file-empty": valid_set(0x1003F, 30, 30) + value(SUCCESS_FILE, REG_SZ, utf16("\0"))
     + value(FAILURE_FILE, REG_SZ, b""),
     "file-missing": valid_set(0x1003F, 30, 30),
@@ -382,7 +385,9 @@ COMMAND_CASES = {
     "separators": ["/c=success/e:ERROR", "/Csuccess /Enone", '"/K:Ctrl-Alt-F5" "/C:my file.wav"', '" " /d'],
     "sounds": ["/C:* /E:!", "/C:? /E:exclam", "/C:OK /E:Honk", "/C:Welcome /E:Start", "/C:Exit /E:Hand",
                "/C:Asterisk /E:Question", "/C:Default /E:Error"],
-    "overflow": [long_text("a", 8192), chars("/K:") + repeat(3) + long_text("x", 8193), long_text("/D ", 3075)],
+    "overflow": ["/K:F5 /C:none", long_text("a", 8192), chars("/K:") + repeat(3) + long_text("x", 8193),
+                 long_text("/D ", 3075), "/E:hand /C:none"],
+    "last-wins": ["/C:none /C:hand /E:ok /E:honk /K:F5 /K:Alt-F6", "/S /S! /S", "/S! /S /S!"],
 }
 
 
@@ -439,6 +444,10 @@ def settings_command():
     write("settings_command", "restore-machine-legacy",
           command(["/R"], version="23", user=saved(valid_set(0x12345), 3), machine=saved(valid_set(0x7005E), 3)))
     write("settings_command", "restore-none", command(["/R"], machine=saved(valid_set(0x1002E, 31), 3)))
+    write("settings_command", "restore-user-first",
+          command(["/R", "/D", "/R"], user=saved(valid_set(0x1003F, 0, 17), 3), machine=saved(valid_set(0x7005E), 3)))
+    write("settings_command", "restore-unnamed-sounds",
+          command(["/R", "/C:none /R"], user=saved(valid_set(0, 5, 28), 3)))
 
 
 def main():

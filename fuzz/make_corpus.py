@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/,
+and the words libFuzzer's mutations may insert into fuzz/dictionaries/.
 
 The seeds hold the ordinary cases and every limit the code has: texts of
 8191 and 8192 characters, 1024 and 1025 arguments, true names of 1023 and
@@ -13,6 +14,7 @@ import struct
 
 FUZZ = pathlib.Path(__file__).resolve().parent
 CORPUS = FUZZ / "corpus"
+DICTIONARIES = FUZZ / "dictionaries"
 TEST_DATA = FUZZ.parent / "tests" / "data"
 
 # Characters, one byte each, as support/fuzz_input.h reads them.
@@ -450,6 +452,32 @@ def settings_command():
           command(["/R", "/C:none /R"], user=saved(valid_set(0, 5, 28), 3)))
 
 
+# ---- dictionaries ----------------------------------------------------------------------------------------
+
+def dictionary(target, words):
+    DICTIONARIES.mkdir(exist_ok=True)
+    lines = []
+    for word in sorted(set(words)):
+        escaped = "".join(f"\\x{b:02X}" if b < 0x20 or b >= 0x7F or b in b'"\\' else chr(b) for b in chars(word))
+        lines.append(f'"{escaped}"')
+    (DICTIONARIES / f"{target}.dict").write_text("\n".join(lines) + "\n")
+
+
+def dictionaries():
+    if DICTIONARIES.exists():
+        shutil.rmtree(DICTIONARIES)
+    modifiers = ["s-", "shift-", "c-", "ctl-", "ctrl-", "control-", "a-", "alt-"]
+    keys = [name for generation in ("legacy", "current") for name, _ in table(generation)]
+    keys += [alias for generation in ("legacy", "current") for alias, _ in aliases(generation)]
+    keys = [k for k in keys if len(k) > 1]
+    options = ["/C:", "/E:", "/K:", "/D", "/L", "/R", "/S", "/S!", "/?", "/??", "/c=", "/e=", "/k="]
+    files = [".wav", ".WAV", "://", "\\", "C:\\", '"']
+    dictionary("hotkey_name", modifiers + keys)
+    dictionary("sound_argument", SOUND_NAMES + files)
+    dictionary("settings_command", options + modifiers + keys + SOUND_NAMES + files)
+    dictionary("tokenizer", ["://", '"', "/C:", "\u3000", "\u00a0", "\u0085", "-2147483648", "2147483647"])
+
+
 def main():
     if CORPUS.exists():
         shutil.rmtree(CORPUS)
@@ -458,6 +486,7 @@ def main():
     sound_arguments()
     load_settings()
     settings_command()
+    dictionaries()
 
 
 if __name__ == "__main__":

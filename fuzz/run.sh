@@ -12,6 +12,7 @@ mode=$1
 build=$(cd "$2" && pwd)
 seconds=${3:-300}
 corpus=$(cd "$(dirname "$0")" && pwd)/corpus
+dictionaries=$(cd "$(dirname "$0")" && pwd)/dictionaries
 cd "$build" || exit 1
 
 # Target and the longest input it is given, in bytes: a text reaches any
@@ -61,7 +62,10 @@ for entry in $targets; do
     fi
 
     mkdir -p "$build/corpus/$target"
-    if "$program" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -print_final_stats=1 \
+    # Words of the target's inputs that mutations may insert, if it has any.
+    dictionary=""
+    [ -f "$dictionaries/$target.dict" ] && dictionary=-dict=$dictionaries/$target.dict
+    if "$program" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -print_final_stats=1 $dictionary \
         -artifact_prefix="$findings/" "$build/corpus/$target" "$corpus/$target" >"$log" 2>&1; then
         passed=$((passed + 1))
         echo "$target: $(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1)"

@@ -52,9 +52,11 @@ for patch in "$@"; do
             mkdir -p "$build/corpus/$target" "$findings" "$scratch/no-seeds"
             seed_corpus=$copy/fuzz/corpus/$target
             [ $seeds = yes ] || seed_corpus=$scratch/no-seeds
+            dictionary=""
+            [ -f "$copy/fuzz/dictionaries/$target.dict" ] && dictionary=-dict=$copy/fuzz/dictionaries/$target.dict
             # As run.sh fuzzes, timed up to the finding.
             start=$(date +%s.%N)
-            if ! (cd "$build" && "$program" -max_total_time="$seconds" -max_len="${entry#*:}" -timeout=10 \
+            if ! (cd "$build" && "$program" -max_total_time="$seconds" -max_len="${entry#*:}" -timeout=10 $dictionary \
                 -artifact_prefix="$findings/" "$build/corpus/$target" "$seed_corpus" \
                 >"$scratch/$name.$target.log" 2>&1); then
                 took=$(echo "$(date +%s.%N) - $start" | bc)

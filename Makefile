@@ -74,7 +74,7 @@ pictures: build
 
 # The fuzz targets: clang, AddressSanitizer and UBSan, on Linux itself.
 .PHONY: fuzz fuzz-build
-FUZZ_CONFIGURE := cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+FUZZ_CONFIGURE := cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 fuzz-build: deps
 	@$(call locked,$(FUZZ_BUILD),$(FUZZ_CONFIGURE) && cmake --build $(FUZZ_BUILD) -j 2)
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/,
+and the words libFuzzer's mutations may insert into fuzz/dictionaries/.
 
 The seeds hold the ordinary cases and every limit the code has: texts of
 8191 and 8192 characters, 1024 and 1025 arguments, true names of 1023 and
@@ -13,26 +14,40 @@ import struct
 
 FUZZ = pathlib.Path(__file__).resolve().parent
 CORPUS = FUZZ / "corpus"
+DICTIONARIES = FUZZ / "dictionaries"
 TEST_DATA = FUZZ.parent / "tests" / "data"
 
 # Characters, one byte each, as support/fuzz_input.h reads them.
 ANY_UNIT = 0xF0
 SHORTHANDS = {"\u3000": 0xF1, "\u4e00": 0xF2, "\uffff": 0xF3, "\u0100": 0xF4}
+REPEAT = 0xF5
 
 
-def text(s, end=True):
+def chars(s):
     out = bytearray()
     for ch in s:
         c = ord(ch)
         if ch in SHORTHANDS:
             out.append(SHORTHANDS[ch])
-        elif c < ANY_UNIT or 0xF5 <= c <= 0xFF:
+        elif c < ANY_UNIT or REPEAT < c <= 0xFF:
             out.append(c)
         else:
             out += bytes([ANY_UNIT]) + struct.pack("<H", c)
-    if end:
-        out.append(0)
     return bytes(out)
+
+
+def repeat(length):
+    """The characters since the last repeat, repeated until the text holds length characters."""
+    return bytes([REPEAT]) + struct.pack("<H", length)
+
+
+def text(s, end=True):
+    return chars(s) + (b"\0" if end else b"")
+
+
+def long_text(body, length, tail=""):
+    """body repeated to length characters, then tail, NUL-ended: alone or after a repeat."""
+    return chars(body) + repeat(length) + text(tail)
 
 
 def byte(v):
@@ -40,7 +55,7 @@ def byte(v):
 
 
 def word(v):
-    return struct.pack("<H", v)
+    return struct.pack("<H", v & 0xFFFF)
 
 
 def dword(v):
@@ -69,24 +84,64 @@ WORKED_EXAMPLES = [
 WHITE_SPACE = [
     '', '  \t \r\n ', '\u00a0\u3000', '  a   b  ', 'a \t\r\n b', 'a\u0085b', 'a\u3000b\u4e00://c/d',
     '\u0100://x/y', '\uffff://x/y /a\uffff/b', '"  a"', '/C:\u4e00://x/y/z',
+    # The platform's spaces above U+00FF, and characters it does not call one.
+    'a\u1680b\u2000c\u200ad\u2028e\u2029f\u202fg\u205fh\u3000i\u180ej\ufeffk\u200bl\u00a0m\u0085n',
+    # Letters before "://" above U+00FF, and characters that are none: of
+    # U+0000-U+00FF the platform calls U+00AA, U+00B5 and U+00BA letters.
+    '/\u0391://a/b /\u2160://c/d /\u00aa://e/f /\u00b5://g/h /\uff21://i/j /\u02b0://k/l /\u0300://m/n /\u00ba://o/p',
+    '/\u00c0://a/b /\u00d7://c/d /\u00f7://e/f /\u00ff://g/h /\u00df://i/j /1://k/l /_://m/n',
 ]
 
 
+def helpers(capacity=16, used=4, value=-123):
+    """What the tokenizer target gives the text helpers after its two texts."""
+    return word(capacity) + word(used) + dword(value)
+
+
+def tokenize(first, second=b"\0", flags=0, after=b""):
+    """Two texts, each bytes already or a str to encode."""
+    encode = lambda t: t if isinstance(t, bytes) else text(t)
+    return byte(flags) + encode(first) + encode(second) + (after or helpers())
+
+
+# Texts the text helpers read: decimal numbers as a C runtime reads them.
+NUMBERS = ["", "0", "24", " \t+100", "-2147483648", "2147483647", "2147483648", "-2147483649", "+", "-x",
+           "\u3000\u2028 42x", "\u0085 7", "99999999999999999999", "24.00"]
+
+
 def tokenizer():
-    for i, example in enumerate(WORKED_EXAMPLES + WHITE_SPACE):
-        write("tokenizer", f"example-{i:02}", text(example))
-    write("tokenizer", "8191-letters", text("a" * 8191))
-    write("tokenizer", "8192-letters", text("a" * 8192))
-    write("tokenizer", "8191-letters-blank", text("a" * 8191 + " "))
-    write("tokenizer", "8191-letters-blank-letter", text("a" * 8191 + " b"))
-    write("tokenizer", "8190-switch-split", text("/" + "a" * 8189 + "/b"))
-    write("tokenizer", "8191-quoted", text('"' + "a " * 4095 + 'a"'))
-    write("tokenizer", "1024-arguments", text(" ".join(["a"] * 1024)))
-    write("tokenizer", "1025-arguments", text(" ".join(["a"] * 1025)))
-    write("tokenizer", "1025-switches", text("/a" * 1025))
+    examples = WORKED_EXAMPLES + WHITE_SPACE
+    for i, example in enumerate(examples):
+        # Each after the one before: what one call leaves must not show in the next.
+        write("tokenizer", f"example-{i:02}", tokenize(examples[i - 1], example, flags=i & 1))
+    write("tokenizer", "8191-letters", tokenize(long_text("a", 8191), "b"))
+    write("tokenizer", "8192-letters", tokenize(long_text("a", 8192), "a b"))
+    write("tokenizer", "8191-letters-blank", tokenize(long_text("a", 8191, " "), ""))
+    write("tokenizer", "8191-letters-blank-letter", tokenize(long_text("a", 8191, " b"), "/a/b"))
+    write("tokenizer", "8190-switch-split", tokenize(chars("/") + repeat(1) + long_text("a", 8190, "/b")))
+    write("tokenizer", "8191-quoted", tokenize(chars('"') + repeat(1) + long_text("a ", 8191, 'a"')))
+    write("tokenizer", "1024-arguments", tokenize(long_text("a ", 2047), "b c"))
+    write("tokenizer", "1025-arguments", tokenize(long_text("a ", 2049), " x y z "))
+    write("tokenizer", "1025-switches", tokenize(long_text("/a", 2050), "/b/c"))
     # 1023 arguments take positions 0-2045; the next ends at 8190.
-    write("tokenizer", "1024th-ends-at-8190", text(" ".join(["a"] * 1023) + " " + "b" * 7145 + " c"))
-    write("tokenizer", "1024th-ends-at-8190-split", text(" ".join(["a"] * 1023) + " /" + "b" * 7144 + "/c"))
+    write("tokenizer", "1024th-ends-at-8190", tokenize(chars("a ") + repeat(2046) + long_text("b", 2046 + 7145, " c")))
+    write("tokenizer", "1024th-ends-at-8190-split",
+          tokenize(chars("a ") + repeat(2046) + chars("/") + repeat(2047) + long_text("b", 2047 + 7144, "/c")))
+    write("tokenizer", "trimmed-then-short", tokenize('"a   "  "b\u3000"', "c"))
+    write("tokenizer", "arguments-then-overflow", tokenize("a b c", long_text("d", 8192)))
+    write("tokenizer", "many-then-few", tokenize(long_text("a ", 1000), "b", flags=1))
+    write("tokenizer", "white-space-runs", tokenize(chars(" ") + repeat(20000) + text("a")))
+    # The text helpers at and around their capacities.
+    for capacity in (-1, 0, 1, 2, 1023, 1024, 1025):
+        for used in {0, max(capacity - 1, 0), max(capacity, 0), capacity + 1}:
+            for length in {0, max(capacity - used - 1, 0), max(capacity - used, 0), capacity + 1}:
+                first = long_text("x", length) if length else text("")
+                write("tokenizer", f"helpers-{capacity}-{used}-{length}",
+                      tokenize(first, "X", after=helpers(capacity, used, -2147483648)))
+    for i, number in enumerate(NUMBERS):
+        write("tokenizer", f"number-{i:02}", tokenize(number, number.upper(), after=helpers(12, 11, 2147483647)))
+    write("tokenizer", "number-1023-zeros", tokenize(long_text("0", 1021, "24"), "", after=helpers(1024, 1012, 0)))
+    write("tokenizer", "number-2000-nines", tokenize(long_text("9", 2000), "", after=helpers(1024, 1013, -1)))
 
 
 # ---- hotkey names -------------------------------------------------------------------
@@ -107,79 +162,107 @@ def aliases(generation):
     return [line.split("\t") for line in lines]
 
 
-def hotkey(generation, code, name):
-    return byte(1 if generation == "current" else 0) + dword(code) + text(name)
+def hotkey(name, codes=()):
+    return text(name) + b"".join(dword(code) for code in codes)
 
 
 HOTKEY_EDGES = [
     "", "-", "--", "Alt--", "Ctrl-", "Win-C", "F13", "Shift-Alt-F1", "ctrl-alt-shift-f1", "Alt-\u00bd",
     "Ctrl-Shift-\u00db", "Num-", "Ctrl-Num-", "Ctrl-Shift-Num+", "Shift-Shift-F1", "Alt-Ctrl-F1", "A-C", "s-c-a-F1",
-    "control-pageup", "alt-backquote", "Alt-PageUp", "Ctrl-C", "Ctrl-Alt-Del",
-    "Alt-" + "x" * 1023, "Alt-" + "x" * 1024, "F1" + "x" * 1023, "Alt-F" + "1" * 1025,
+    "control-pageup", "alt-backquote", "Alt-PageUp", "Ctrl-C", "Ctrl-Alt-Del", "Alt-\u00fc", "shift-s", "S-s",
+    "Control-Ctl-C-Ctrl-F1", "alt-A-a-alt-x", "Ctrl-Equals", "alt-grave", "Alt-Backspace", "Alt-BkSp",
 ]
+MODIFIER_SPELLINGS = ["s-", "Shift-", "c-", "CTL-", "ctrl-", "Control-", "a-", "ALT-", "Ctrl-Shift-", "Ctrl-Alt-",
+                      "c-a-s-"]
 
 
 def hotkey_names():
+    names = set()
     for generation in ("legacy", "current"):
         for i, (name, cells) in enumerate(table(generation)):
-            column = i % len(cells)
-            write("hotkey_name", f"{generation}-key-{i:02}", hotkey(generation, cells[column], PREFIXES[column] + name))
+            names.add(PREFIXES[i % len(PREFIXES)] + name)
+            names.add(MODIFIER_SPELLINGS[i % len(MODIFIER_SPELLINGS)] + name.lower())
         for i, (alias, _) in enumerate(aliases(generation)):
-            write("hotkey_name", f"{generation}-alias-{i:02}", hotkey(generation, 0, "Alt-" + alias))
-        for i, name in enumerate(HOTKEY_EDGES):
-            write("hotkey_name", f"{generation}-edge-{i:02}", hotkey(generation, 0, name))
-        for code in (0, -1, -2, 0x3004A, 0x7005E, 0x1002E, 0x7FFFFFFF, -0x80000000):
-            write("hotkey_name", f"{generation}-code-{code & 0xFFFFFFFF:08x}", hotkey(generation, code, ""))
+            names.add(alias)
+            names.add(MODIFIER_SPELLINGS[i % len(MODIFIER_SPELLINGS)] + alias.upper())
+        # Every cell's code: its display name, and that name parsed back.
+        for i, (name, cells) in enumerate(table(generation)):
+            write("hotkey_name", f"cells-{generation}-{i:02}", hotkey(name, cells))
+    for i, name in enumerate(sorted(names)):
+        write("hotkey_name", f"name-{i:03}", hotkey(name))
+    for i, name in enumerate(HOTKEY_EDGES):
+        write("hotkey_name", f"edge-{i:02}", hotkey(name))
+    # Tokens at the 1023 characters the parser keeps, and past them.
+    for length in (1022, 1023, 1024, 1025):
+        write("hotkey_name", f"long-key-{length}", chars("Alt-") + repeat(4) + long_text("x", 4 + length))
+        write("hotkey_name", f"long-modifier-{length}", chars("ctrl") + repeat(4) + long_text("l", length, "-F1"))
+    write("hotkey_name", "long-key-name", chars("F1") + repeat(2) + long_text("1", 1023))
+    write("hotkey_name", "codes", hotkey("", [0, -1, -2, 0x3004A, 0x7005E, 0x1002E, 0x7FFFFFFF, -0x80000000,
+                                              0x20000, 0x1C, 0x87F]))
 
 
 # ---- sound arguments -------------------------------------------------------------------
 
 EMPTY, ECHO, PREFIXED, SIZED = range(4)
 EXISTS = 4
-IN_BATCH = 8
 
 SOUND_NAMES = ["None", "Success", "Asterisk", "Question", "Hand", "Exit", "Start", "Welcome", "Exclamation",
                "Exclam", "Default", "OK", "Error", "Honk", "*", "!", "?", "sUcCeSs", "NONE"]
 
 SOUND_CASES = [
-    # flags, true-name length, argument, true name's ending, batch file
-    (EMPTY, 0, "", "", ""),
-    (EMPTY, 0, "succ", "", ""),
-    (EMPTY, 0, "ding*", "", ""),
-    (EMPTY, 0, "*.wav", "", ""),
-    (EMPTY, 0, "nothere.wav", "", ""),
-    (PREFIXED, 0, "nothere.wav", "", ""),
-    (PREFIXED | EXISTS, 0, "ding.WAV", "", ""),
-    (PREFIXED | EXISTS, 0, "success.wav", "", ""),
-    (PREFIXED | EXISTS, 0, "ding.mp3", "", ""),
-    (PREFIXED | EXISTS, 0, "my.ding.wav", "", ""),
-    (ECHO | EXISTS, 0, "C:\\dir.d\\file", "", ""),
-    (ECHO | EXISTS, 0, "C:/dir.d/ding.wav", "", ""),
-    (ECHO | EXISTS, 0, "\u4e00\u0100.wav", "", ""),
-    (SIZED | EXISTS, 1023, "long.wav", ".wav", ""),
-    (SIZED | EXISTS, 1024, "long.wav", ".wav", ""),
-    (SIZED | EXISTS, 1022, "long.wav", ".WAV", ""),
-    (SIZED | EXISTS, 32767, "long.wav", ".wav", ""),
-    (SIZED | EXISTS, 32768, "long.wav", ".wav", ""),
-    (SIZED, 32768, "long.wav", ".wav", ""),
-    (SIZED | EXISTS, 0, "empty.wav", "", ""),
-    (SIZED | EXISTS, 4, "short.wav", ".wav", ""),
-    (PREFIXED | EXISTS | IN_BATCH, 0, "ding.mp3", "", "C:\\batch %s %d %n %%.btm"),
-    (EMPTY | IN_BATCH, 0, "beep", "", "x" * 1000),
-    (ECHO | EXISTS, 0, "a" * 8186 + ".wav", "", ""),
-    (ECHO, 0, "a" * 8186 + ".wav", "", ""),
+    # flags, true-name length, argument, true name's ending
+    (EMPTY, 0, "", ""),
+    (EMPTY, 0, "succ", ""),
+    (EMPTY, 0, "ding*", ""),
+    (EMPTY, 0, "*.wav", ""),
+    (EMPTY, 0, "nothere.wav", ""),
+    (PREFIXED, 0, "nothere.wav", ""),
+    (PREFIXED | EXISTS, 0, "ding.WAV", ""),
+    (PREFIXED | EXISTS, 0, "success.wav", ""),
+    (PREFIXED | EXISTS, 0, "ding.mp3", ""),
+    (PREFIXED | EXISTS, 0, "my.ding.wav", ""),
+    (PREFIXED | EXISTS, 0, "ding.wave", ""),
+    (PREFIXED | EXISTS, 0, "ding.wa", ""),
+    (PREFIXED | EXISTS, 0, ".wav", ""),
+    (ECHO | EXISTS, 0, "C:\\dir.d\\file", ""),
+    (ECHO | EXISTS, 0, "C:/dir.d/ding.wav", ""),
+    (ECHO | EXISTS, 0, "C:\\dir.d/ding.wav", ""),
+    (ECHO | EXISTS, 0, "C:/dir.d\\ding.wav", ""),
+    (ECHO | EXISTS, 0, "C:/dir/ding.w\u00c1v", ""),
+    (ECHO | EXISTS, 0, "\u4e00\u0100.wav", ""),
+    (SIZED | EXISTS, 1023, "long.wav", ".wav"),
+    (SIZED | EXISTS, 1024, "long.wav", ".wav"),
+    (SIZED | EXISTS, 1022, "long.wav", ".WAV"),
+    (SIZED | EXISTS, 32767, "long.wav", ".wav"),
+    (SIZED | EXISTS, 32768, "long.wav", ".wav"),
+    (SIZED, 32768, "long.wav", ".wav"),
+    (SIZED | EXISTS, 0, "empty.wav", ""),
+    (SIZED | EXISTS, 4, "short.wav", ".wav"),
 ]
 
 
-def sound(flags, length, argument, ending, batch):
-    return byte(flags) + word(length) + text(argument) + text(ending) + text(batch)
+def sound(flags, length, argument, ending, batch="0", name="", line="1"):
+    """The host's answers, then the argument; each text bytes already or a str."""
+    encode = lambda t: t if isinstance(t, bytes) else text(t)
+    return byte(flags) + word(length) + encode(ending) + encode(batch) + encode(name) + encode(line) + encode(argument)
 
 
 def sound_arguments():
     for i, name in enumerate(SOUND_NAMES):
-        write("sound_argument", f"name-{i:02}", sound(EMPTY, 0, name, "", ""))
+        write("sound_argument", f"name-{i:02}", sound(EMPTY, 0, name, ""))
     for i, case in enumerate(SOUND_CASES):
         write("sound_argument", f"case-{i:02}", sound(*case))
+    write("sound_argument", "argument-8190", sound(ECHO | EXISTS, 0, long_text("a", 8186, ".wav"), ""))
+    write("sound_argument", "argument-8190-missing", sound(ECHO, 0, long_text("b", 8186, ".wav"), ""))
+    # Inside a batch file: "%_batchname [%_batchline]  " fills 8191 characters
+    # of the prefix's buffer, 8192 (all of it) or more; a name holding "%".
+    for length in (8191, 8192, 8193):
+        write("sound_argument", f"batch-prefix-{length}",
+              sound(PREFIXED | EXISTS, 0, "ding.mp3", "", "1", long_text("n", length - 6), "1"))
+    write("sound_argument", "batch-line-9000", sound(EMPTY, 0, "beep", "", "1", "C:\\b.btm", long_text("7", 9000)))
+    write("sound_argument", "batch-percent", sound(EMPTY, 0, "beep", "", "1", "C:\\batch %s %d %n %%.btm", "12"))
+    write("sound_argument", "batch-empty", sound(EMPTY, 0, "", "", "", "", ""))
+    write("sound_argument", "batch-0-text", sound(EMPTY, 0, "", "", "0abc", "x.btm", "3"))
 
 
 # ---- registry values --------------------------------------------------------------------------
@@ -188,6 +271,8 @@ HOTKEY, SUCCESS, FAILURE, SUCCESS_FILE, FAILURE_FILE, OTHER = range(6)
 REG_SZ, REG_EXPAND_SZ, REG_BINARY, REG_DWORD, REG_DWORD_BIG_ENDIAN, REG_MULTI_SZ, REG_QWORD = 1, 2, 3, 4, 5, 7, 11
 MADE = 0x08
 MADE_TERMINATED = 0x18
+OVERFLOW_FILLS = 4
+MACHINE = 8
 
 
 def value(name, kind, data):
@@ -221,6 +306,8 @@ SETTINGS_CASES = {
     "sound-negative": valid_set(0x1003F, 1, -1),
     "files": valid_set(0x1003F, 30, 30) + value(SUCCESS_FILE, REG_SZ, utf16("C:\\ok.wav\0"))
     + value(FAILURE_FILE, REG_SZ, utf16("C:\\no.wav")),
+    "files-without-code-30": valid_set(0x1003F, 1, 29) + value(SUCCESS_FILE, REG_SZ, utf16("C:\\ok.wav\0"))
+    + value(FAILURE_FILE, REG_SZ, utf16("C:\\no.wav\0")),
     "file-empty": valid_set(0x1003F, 30, 30) + value(SUCCESS_FILE, REG_SZ, utf16("\0"))
     + value(FAILURE_FILE, REG_SZ, b""),
     "file-missing": valid_set(0x1003F, 30, 30),
@@ -258,6 +345,13 @@ def load_settings():
               + value(SUCCESS_FILE, REG_SZ, utf16("C:\\" + "b" * 1017 + ".wav")))
         write("load_settings", f"{generation}-file-huge",
               byte(flags | 2) + byte(0) + valid_set(0x1002E, 30, 30) + made_path(SUCCESS_FILE, 65535, True))
+        # A buffer too small gets the start of the data, as Windows may leave it.
+        write("load_settings", f"{generation}-file-2050-filled",
+              byte(flags | 2 | OVERFLOW_FILLS) + byte(0) + valid_set(0x1002E, 30, 30)
+              + made_path(SUCCESS_FILE, 2050, True) + made_path(FAILURE_FILE, 2049, False))
+        write("load_settings", f"{generation}-number-5-bytes-filled",
+              byte(flags | 2 | OVERFLOW_FILLS) + byte(0) + SETTINGS_CASES["number-5-bytes"])
+        write("load_settings", f"{generation}-machine", byte(flags | 2 | MACHINE) + byte(0x41) + SETTINGS_CASES["files"])
 
 
 # ---- the clavonet command ------------------------------------------------------------------------
@@ -265,11 +359,16 @@ def load_settings():
 KEY = 1
 CREATE_FAILS = 2
 WRITE_FAILS = 4
+ROOT_OVERFLOW_FILLS = 8
+SIZED_TEXTS = 0x20000000
 
 
-def command(commands, flags=EMPTY, length=0, version="24", batch="", user=b"\0\0", machine=b"\0\0"):
-    data = byte(flags) + word(length) + text(version) + text(batch) + user + machine
-    return data + b"".join(text(c) for c in commands)
+def command(commands, flags=EMPTY, length=0, version="24", batch="0", name="", line="1", user=b"\0\0",
+            machine=b"\0\0", ending=".wav"):
+    """The host, its version, the two roots, then the commands; texts bytes already or a str."""
+    encode = lambda t: t if isinstance(t, bytes) else text(t)
+    data = byte(flags) + word(length) + encode(ending) + encode(batch) + encode(name) + encode(line)
+    return data + encode(version) + user + machine + b"".join(encode(c) for c in commands)
 
 
 def saved(values_bytes, count, flags=KEY):
@@ -279,41 +378,104 @@ def saved(values_bytes, count, flags=KEY):
 COMMAND_CASES = {
     "report": [""],
     "change-and-report": ["/K:Ctrl-Alt-F5 /C:none /E:hand", ""],
-    "help": ["/?", "/??", "/K:F5 /?"],
-    "list": ["/L", "/L /K:F5", "/L /S", "/K:F5 /C:none /L /S"],
-    "defaults-restore": ["/D /R", "/D /K:F5", "/R /C:NONE"],
-    "save-restore": ["/K:Alt-F1 /S", "/D", "/R", "/S!", "/R"],
-    "errors": ["/x", "foo", "/K", "/K:Ctrl-C", "/K:A", "/C:", "/E:beep", "/C:*.wav"],
-    "separators": ["/c=success/e:ERROR", "/Csuccess /Enone", '"/K:Ctrl-Alt-F5" "/C:my file.wav"'],
-    "overflow": ["a" * 8192, "/K:" + "x" * 8190, " ".join(["/D"] * 1025)],
+    "help": ["/?", "/??", "/K:F5 /?", "/??x /?"],
+    "list": ["/L", "/L /K:F5", "/L /S", "/K:F5 /C:none /L /S", "/l /d", "/L /R"],
+    "defaults-restore": ["/D /R", "/D /K:F5", "/R /C:NONE", "/r /d"],
+    "save-restore": ["/K:Alt-F1 /S", "/D", "/R", "/S!", "/R", "/s /s!", "/S! /S"],
+    "errors": ["/x", "foo", "/K", "/K:Ctrl-C", "/K:A", "/C:", "/E:beep", "/C:*.wav", "/Lx", "/S!!", "/Dx",
+               "/K:Shift-Alt-F1", "/K=F13", "/E=", "/c:succ"],
+    "separators": ["/c=success/e:ERROR", "/Csuccess /Enone", '"/K:Ctrl-Alt-F5" "/C:my file.wav"', '" " /d'],
+    "sounds": ["/C:* /E:!", "/C:? /E:exclam", "/C:OK /E:Honk", "/C:Welcome /E:Start", "/C:Exit /E:Hand",
+               "/C:Asterisk /E:Question", "/C:Default /E:Error"],
+    "overflow": ["/K:F5 /C:none", long_text("a", 8192), chars("/K:") + repeat(3) + long_text("x", 8193),
+                 long_text("/D ", 3075), "/E:hand /C:none"],
+    "last-wins": ["/C:none /C:hand /E:ok /E:honk /K:F5 /K:Alt-F6", "/S /S! /S", "/S! /S /S!"],
 }
 
 
 def settings_command():
-    for generation in ("24", "23", "24.00", "abc", "101", "  +100", "2147483648", "-2147483649"):
-        write("settings_command", f"version-{generation.strip()}", command(["/K:Ctrl-Alt-Shift-F1", ""], version=generation))
+    versions = {"24": "24", "23": "23", "24.00": "24.00", "abc": "abc", "101": "101", "7": "7", "8": "8",
+                "100": "100", "plus-100": " \u3000+100", "2147483648": "2147483648", "-2147483649": "-2147483649",
+                "empty": "", "1023-zeros": long_text("0", 1021, "24"), "1024-zeros": long_text("0", 1022, "24"),
+                "nines": long_text("9", 1500), "blanks": long_text(" ", 1021, "24")}
+    for name, version in versions.items():
+        write("settings_command", f"version-{name}",
+              command(["/K:Ctrl-Alt-Shift-F1", "", "/L", "/K:Ctrl-Num- /K:Ctrl-\\"], version=version))
     for name, commands in COMMAND_CASES.items():
         write("settings_command", name, command(commands))
-    files = ["/C:ding.wav /E:ding.wav /S", "/R", "/E:none /S", "/R", ""]
+        write("settings_command", f"{name}-legacy", command(commands, version="23"))
+    files = ["/C:ding.wav /E:ding.wav /S", "/R", "/E:none /S", "/R", "", "/C:x.wav /E:x.wav /S!", "/D /S!", "/R"]
     write("settings_command", "files-saved", command(files, PREFIXED | EXISTS))
-    write("settings_command", "file-1023", command(["/C:long.wav /S", "/R"], SIZED | EXISTS, 1023))
-    write("settings_command", "file-1024", command(["/C:long.wav /S", "/R"], SIZED | EXISTS, 1024))
+    for length in (1022, 1023, 1024):
+        write("settings_command", f"file-{length}", command(["/C:long.wav /S", "/R", "/E:a.wav"], SIZED | EXISTS,
+                                                             length))
     write("settings_command", "file-32768", command(["/C:long.wav"], SIZED | EXISTS, 32768))
-    write("settings_command", "batch", command(["/x", "/C:ding.mp3"], PREFIXED | EXISTS | IN_BATCH,
-                                               batch="C:\\a %s %d %n %%.btm"))
+    write("settings_command", "file-other-ending", command(["/C:long.wav"], SIZED | EXISTS, 40, ending=".mp3"))
+    write("settings_command", "batch", command(["/x", "/C:ding.mp3"], PREFIXED | EXISTS, batch="1",
+                                               name="C:\\a %s %d %n %%.btm", line="12"))
+    for length in (8191, 8192, 8193):
+        write("settings_command", f"batch-prefix-{length}",
+              command(["/x", "/S!"], batch="1", name=long_text("n", length - 6), line="1",
+                      machine=byte(CREATE_FAILS) + dword(5) + byte(0)))
     # Saving that fails: the key cannot be created, or one write fails, with
-    # system texts ordinary, of white space only, of 1023 and 1024 characters,
-    # and none at all.
-    for status in (5, 1450, 1021, 1022, 12345, 0xFFFFFFFF):
-        write("settings_command", f"save-create-fails-{status}",
+    # system texts ordinary, of white space only, ending in U+0085, of 1022
+    # to 1025 characters, and none at all.
+    statuses = [5, 1450, 1451, 12345, 0xFFFFFFFF, 0x80000000] + [SIZED_TEXTS | n for n in (1022, 1023, 1024, 1025)]
+    for status in statuses:
+        write("settings_command", f"save-create-fails-{status:x}",
               command(["/S!", "/S"], machine=byte(CREATE_FAILS) + dword(status) + byte(0)))
-        write("settings_command", f"save-write-fails-{status}",
-              command(["/S", "/R"], user=byte(KEY | WRITE_FAILS) + dword(status) + byte(2) + byte(0)))
+    for value_name in range(5):
+        write("settings_command", f"save-write-fails-{value_name}",
+              command(["/C:a.wav /S", "/R", "/D /S"], PREFIXED | EXISTS,
+                      user=byte(KEY | WRITE_FAILS) + byte(1 << value_name) + dword(5) + byte(0)))
+    # Several writes fail: the last failure's status is the result.
+    for failing in (0b00011, 0b00110, 0b11111, 0b11000):
+        statuses = b"".join(dword(5 + i) for i in range(5) if failing & 1 << i)
+        write("settings_command", f"save-writes-fail-{failing:05b}",
+              command(["/C:a.wav /E:b.wav /S", "/C:none /S"], PREFIXED | EXISTS,
+                      user=byte(KEY | WRITE_FAILS) + byte(failing) + statuses + byte(0)))
+    write("settings_command", "save-write-fails-with-success",
+          command(["/S"], user=byte(KEY | CREATE_FAILS | WRITE_FAILS) + dword(0) + byte(2) + dword(0) + byte(0)))
     stored = valid_set(0x1002E, 30, 30) + made_path(SUCCESS_FILE, 2046, True) + made_path(FAILURE_FILE, 2048, False)
     write("settings_command", "restore-files", command(["/R", "/S", "/R"], user=saved(stored, 5)))
+    too_long = valid_set(0x1002E, 30, 30) + made_path(SUCCESS_FILE, 2050, True) + made_path(FAILURE_FILE, 2048, True)
+    write("settings_command", "restore-too-long",
+          command(["/R", "/R"], user=saved(too_long, 5, KEY | ROOT_OVERFLOW_FILLS), machine=saved(too_long, 5)))
     write("settings_command", "restore-machine",
           command(["/R"], user=saved(valid_set(0x12345), 3), machine=saved(valid_set(0x7005E), 3)))
+    write("settings_command", "restore-machine-legacy",
+          command(["/R"], version="23", user=saved(valid_set(0x12345), 3), machine=saved(valid_set(0x7005E), 3)))
     write("settings_command", "restore-none", command(["/R"], machine=saved(valid_set(0x1002E, 31), 3)))
+    write("settings_command", "restore-user-first",
+          command(["/R", "/D", "/R"], user=saved(valid_set(0x1003F, 0, 17), 3), machine=saved(valid_set(0x7005E), 3)))
+    write("settings_command", "restore-unnamed-sounds",
+          command(["/R", "/C:none /R"], user=saved(valid_set(0, 5, 28), 3)))
+
+
+# ---- dictionaries ----------------------------------------------------------------------------------------
+
+def dictionary(target, words):
+    DICTIONARIES.mkdir(exist_ok=True)
+    lines = []
+    for word in sorted(set(words)):
+        escaped = "".join(f"\\x{b:02X}" if b < 0x20 or b >= 0x7F or b in b'"\\' else chr(b) for b in chars(word))
+        lines.append(f'"{escaped}"')
+    (DICTIONARIES / f"{target}.dict").write_text("\n".join(lines) + "\n")
+
+
+def dictionaries():
+    if DICTIONARIES.exists():
+        shutil.rmtree(DICTIONARIES)
+    modifiers = ["s-", "shift-", "c-", "ctl-", "ctrl-", "control-", "a-", "alt-"]
+    keys = [name for generation in ("legacy", "current") for name, _ in table(generation)]
+    keys += [alias for generation in ("legacy", "current") for alias, _ in aliases(generation)]
+    keys = [k for k in keys if len(k) > 1]
+    options = ["/C:", "/E:", "/K:", "/D", "/L", "/R", "/S", "/S!", "/?", "/??", "/c=", "/e=", "/k="]
+    files = [".wav", ".WAV", "://", "\\", "C:\\", '"']
+    dictionary("hotkey_name", modifiers + keys)
+    dictionary("sound_argument", SOUND_NAMES + files)
+    dictionary("settings_command", options + modifiers + keys + SOUND_NAMES + files)
+    dictionary("tokenizer", ["://", '"', "/C:", "\u3000", "\u00a0", "\u0085", "-2147483648", "2147483647"])
 
 
 def main():
@@ -324,6 +486,7 @@ def main():
     sound_arguments()
     load_settings()
     settings_command()
+    dictionaries()
 
 
 if __name__ == "__main__":

@@ -24,6 +24,20 @@ void ResetHost() {
     Written = HostRecord{};
 }
 
+std::u16string TrueNameOf(const std::u16string& name) {
+    switch (Host.trueName) {
+    case TrueNameRule::Empty: return u"";
+    case TrueNameRule::Echo: return name.substr(0, TrueNameCapacity);
+    case TrueNameRule::Prefixed: return (u"C:\\Users\\Fuzz\\" + name).substr(0, TrueNameCapacity);
+    case TrueNameRule::Sized: break;
+    }
+    const size_t length = std::min<size_t>(Host.trueNameLength, TrueNameCapacity);
+    const std::u16string tail = Host.trueNameTail.substr(0, length);
+    std::u16string head = u"C:\\" + std::u16string(length, u'd');
+    head.resize(length - tail.size());
+    return head + tail;
+}
+
 }  // namespace fake
 
 namespace {
@@ -82,17 +96,17 @@ void Format(std::u16string& sink, const wchar_t* format, va_list arguments) {
             continue;
         }
         switch (*++p) {
-            case L's': Append(sink, va_arg(arguments, const wchar_t*)); break;
-            case L'd': AppendNumber(sink, va_arg(arguments, int)); break;
-            case L'u': AppendNumber(sink, va_arg(arguments, unsigned)); break;
-            case L'%': sink += u'%'; break;
-            default: Finding("a conversion other than %s, %d, %u and %%", TextOf(format));
+        case L's': Append(sink, va_arg(arguments, const wchar_t*)); break;
+        case L'd': AppendNumber(sink, va_arg(arguments, int)); break;
+        case L'u': AppendNumber(sink, static_cast<long long>(va_arg(arguments, unsigned))); break;
+        case L'%': sink += u'%'; break;
+        default: Finding("a conversion other than %s, %d, %u and %%", TextOf(format));
         }
     }
 }
 
 std::u16string Variable(const std::u16string& name) {
-    if (name == u"_batch") return Host.inBatch ? u"1" : u"0";
+    if (name == u"_batch") return Host.batch;
     if (name == u"_batchname") return Host.batchName;
     if (name == u"_batchline") return Host.batchLine;
     if (name == u"_4ver") return Host.version;
@@ -132,20 +146,6 @@ void Fill(wchar_t* out, size_t capacity, const std::u16string& text) {
     const size_t n = std::min(text.size(), capacity);
     for (size_t i = 0; i < n; ++i) out[i] = static_cast<wchar_t>(text[i]);
     if (n < capacity) out[n] = 0;
-}
-
-std::u16string TrueName(const std::u16string& name) {
-    switch (Host.trueName) {
-        case fake::TrueNameRule::Empty: return u"";
-        case fake::TrueNameRule::Echo: return name;
-        case fake::TrueNameRule::Prefixed: return u"C:\\Users\\Fuzz\\" + name;
-        case fake::TrueNameRule::Sized: break;
-    }
-    const size_t length = std::min<size_t>(Host.trueNameLength, TrueNameCapacity);
-    const std::u16string tail = Host.trueNameTail.substr(0, length);
-    std::u16string head = u"C:\\" + std::u16string(length, u'd');
-    head.resize(length - tail.size());
-    return head + tail;
 }
 
 }  // namespace
@@ -189,19 +189,18 @@ int ExpandVariables(wchar_t* buffer, int recursive) {
     return 0;
 }
 
-int QueryTrueName(const wchar_t* name, wchar_t* out) {
-    if (!std::all_of(out, out + TrueNameCapacity, [](wchar_t c) { return c == 0; })) {
+int QueryTrueName(const wchar_t* name, wchar_t* trueName) {
+    if (!std::all_of(trueName, trueName + TrueNameCapacity, [](wchar_t c) { return c == 0; })) {
         Finding("QueryTrueName given a buffer that is not zero-filled");
     }
-    const std::u16string trueName = TrueName(TextOf(name));
-    Fill(out, TrueNameCapacity, trueName);
-    Written.trueName = trueName.substr(0, TrueNameCapacity);
+    Written.trueNameQueries.push_back(TextOf(name));
+    Fill(trueName, TrueNameCapacity, fake::TrueNameOf(Written.trueNameQueries.back()));
     return 0;
 }
 
+// The name is read to its terminator, as the host does.
 int QueryIsFile(const wchar_t* name) {
-    // Read to its terminator, as the host does.
-    static_cast<void>(TextOf(name));
+    Written.isFileQueries.push_back(TextOf(name));
     return Host.isFile ? 1 : 0;
 }
 

@@ -1,14 +1,16 @@
-// The registry in memory, answering as Windows does: a buffer too small
-// gets ERROR_MORE_DATA with the size needed (and its contents undefined: here
-// the start of the data, unterminated), strings come back exactly as stored,
-// terminated or not, and writing needs a key opened for it.
+// The registry in memory, answering as Wine 8 does, which
+// fuzz/platform/registry_probe.c shows: a buffer too small gets
+// ERROR_MORE_DATA, the type and the size needed, and its contents are left
+// as they were (or, as Windows may, filled with the start of the data); a
+// value of a string type stored without its terminator gets one after its
+// bytes when the buffer has room for it; a missing value leaves the type
+// as it was. Writing needs a key opened for it.
 #include "fake/fake.h"
 #include "support/finding.h"
 #include "support/fuzz_input.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace fake {
 
@@ -30,10 +32,6 @@ struct OpenKey {
 
 constexpr int MaxOpenKeys = 8;
 OpenKey OpenKeys[MaxOpenKeys];
-
-bool SameName(const std::u16string& a, const std::u16string& b) {
-    return LowerAscii(a) == LowerAscii(b);
-}
 
 RegistryRoot* RootOf(HKEY root) {
     if (root == HKEY_CURRENT_USER) return &fake::CurrentUser;
@@ -72,16 +70,20 @@ int OpenKeyCount() {
         std::count_if(std::begin(OpenKeys), std::end(OpenKeys), [](const OpenKey& key) { return key.root; }));
 }
 
+bool SameValueName(const std::u16string& a, const std::u16string& b) {
+    return LowerAscii(a) == LowerAscii(b);
+}
+
 const RegistryValue* FindValue(const RegistryRoot& root, const std::u16string& name) {
     for (const RegistryValue& value : root.values) {
-        if (SameName(value.name, name)) return &value;
+        if (SameValueName(value.name, name)) return &value;
     }
     return nullptr;
 }
 
 void SetValue(RegistryRoot& root, RegistryValue value) {
     for (RegistryValue& old : root.values) {
-        if (SameName(old.name, value.name)) {
+        if (SameValueName(old.name, value.name)) {
             old = std::move(value);
             return;
         }
@@ -89,12 +91,23 @@ void SetValue(RegistryRoot& root, RegistryValue value) {
     root.values.push_back(std::move(value));
 }
 
+LSTATUS WriteStatus(const RegistryRoot& root, const std::u16string& name) {
+    for (const auto& [failing, status] : root.failingWrites) {
+        if (SameValueName(failing, name)) return status;
+    }
+    return ERROR_SUCCESS;
+}
+
+bool DeleteValue(RegistryRoot& root, const std::u16string& name) {
+    return std::erase_if(root.values, [&](const RegistryValue& value) { return SameValueName(value.name, name); }) != 0;
+}
+
 }  // namespace fake
 
 LSTATUS RegOpenKeyExW(HKEY root, const wchar_t* subKey, DWORD options, REGSAM access, HKEY* key) {
     RegistryRoot* const opened = RootOf(root);
     if (!opened || !key || options) return ERROR_INVALID_PARAMETER;
-    if (!opened->keyExists || !SameName(TextOf(subKey), SettingsKey)) return ERROR_FILE_NOT_FOUND;
+    if (!opened->keyExists || !fake::SameValueName(TextOf(subKey), SettingsKey)) return ERROR_FILE_NOT_FOUND;
     *key = Open(opened, access);
     return ERROR_SUCCESS;
 }
@@ -103,7 +116,7 @@ LSTATUS RegCreateKeyExW(HKEY root, const wchar_t* subKey, DWORD reserved, wchar_
                         const SECURITY_ATTRIBUTES*, HKEY* key, DWORD* disposition) {
     RegistryRoot* const created = RootOf(root);
     if (!created || !key || reserved || options != REG_OPTION_NON_VOLATILE) return ERROR_INVALID_PARAMETER;
-    if (!SameName(TextOf(subKey), SettingsKey)) Finding("a registry key other than the plug-in's");
+    if (!fake::SameValueName(TextOf(subKey), SettingsKey)) Finding("a registry key other than the plug-in's");
     if (created->createStatus != ERROR_SUCCESS) return created->createStatus;
     created->keyExists = true;
     *key = Open(created, access);
@@ -111,6 +124,7 @@ LSTATUS RegCreateKeyExW(HKEY root, const wchar_t* subKey, DWORD reserved, wchar_
     return ERROR_SUCCESS;
 }
 
+// NOLINTNEXTLINE(readability-non-const-parameter): Windows' own signature
 LSTATUS RegQueryValueExW(HKEY key, const wchar_t* name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size) {
     const OpenKey* const open = KeyOf(key);
     if (!open) return ERROR_INVALID_HANDLE;
@@ -126,10 +140,17 @@ LSTATUS RegQueryValueExW(HKEY key, const wchar_t* name, DWORD* reserved, DWORD* 
     *size = needed;
     if (!data) return ERROR_SUCCESS;
     if (room < needed) {
-        std::memcpy(data, value->data.data(), room);
+        if (open->root->overflowFills) std::copy_n(value->data.begin(), room, data);
         return ERROR_MORE_DATA;
     }
-    std::memcpy(data, value->data.data(), needed);
+    std::copy(value->data.begin(), value->data.end(), data);
+    const bool text = value->type == REG_SZ || value->type == REG_EXPAND_SZ || value->type == REG_MULTI_SZ;
+    if (text && needed > 0 && needed + sizeof(wchar_t) <= room) {
+        // The unit that ends at the data's end, as Wine reads it; for a single
+        // byte, the byte before is the caller's, taken here as nonzero.
+        const bool terminated = needed >= 2 && data[needed - 2] == 0 && data[needed - 1] == 0;
+        if (!terminated) data[needed] = data[needed + 1] = 0;
+    }
     return ERROR_SUCCESS;
 }
 
@@ -139,9 +160,7 @@ LSTATUS RegSetValueExW(HKEY key, const wchar_t* name, DWORD reserved, DWORD type
     if (reserved || (size && !data)) return ERROR_INVALID_PARAMETER;
     if (!(open->access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
     const std::u16string valueName = TextOf(name);
-    if (open->root->writeStatus != ERROR_SUCCESS && SameName(valueName, open->root->failingValue)) {
-        return open->root->writeStatus;
-    }
+    if (const LSTATUS status = fake::WriteStatus(*open->root, valueName); status != ERROR_SUCCESS) return status;
     const std::string bytes = data ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
     fake::SetValue(*open->root, {valueName, type, bytes});
     return ERROR_SUCCESS;
@@ -151,10 +170,7 @@ LSTATUS RegDeleteValueW(HKEY key, const wchar_t* name) {
     const OpenKey* const open = KeyOf(key);
     if (!open) return ERROR_INVALID_HANDLE;
     if (!(open->access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
-    auto& values = open->root->values;
-    const std::u16string valueName = TextOf(name);
-    const auto erased = std::erase_if(values, [&](const fake::RegistryValue& value) { return SameName(value.name, valueName); });
-    return erased ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    return fake::DeleteValue(*open->root, TextOf(name)) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
 }
 
 LSTATUS RegCloseKey(HKEY key) {

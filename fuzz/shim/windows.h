@@ -69,8 +69,9 @@ inline constexpr DWORD FORMAT_MESSAGE_MAX_WIDTH_MASK = 0x00FF;
 struct SECURITY_ATTRIBUTES;
 
 HANDLE GetStdHandle(DWORD which);
-DWORD FormatMessageW(DWORD flags, const void* source, DWORD messageId, DWORD languageId, wchar_t* buffer,
-                     DWORD size, va_list* arguments);
+BOOL GetStringTypeW(DWORD infoType, const wchar_t* text, int count, WORD* types);
+DWORD FormatMessageW(DWORD flags, const void* source, DWORD messageId, DWORD languageId, wchar_t* buffer, DWORD size,
+                     va_list* arguments);
 
 LSTATUS RegOpenKeyExW(HKEY root, const wchar_t* subKey, DWORD options, REGSAM access, HKEY* key);
 LSTATUS RegCreateKeyExW(HKEY root, const wchar_t* subKey, DWORD reserved, wchar_t* keyClass, DWORD options,

@@ -1,9 +1,27 @@
 #include "support/finding.h"
 
+#include "support/fuzz_input.h"
+
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
+
+// The text quoted, in ASCII, every other character as \uXXXX; a long text
+// by its first 300 characters and its length.
+void Print(const std::u16string& text) {
+    constexpr size_t Shown = 300;
+    std::fputc('"', stderr);
+    for (const char16_t c : text.substr(0, Shown)) {
+        if (c >= 0x20 && c < 0x7F) {
+            std::fputc(c, stderr);
+        } else {
+            std::fprintf(stderr, "\\u%04X", static_cast<unsigned>(c));
+        }
+    }
+    std::fputc('"', stderr);
+    if (text.size() > Shown) std::fprintf(stderr, "... (%zu characters)", text.size());
+}
 
 [[noreturn]] void Stop() {
     std::fflush(stderr);
@@ -18,15 +36,18 @@ void Finding(const char* what) {
 }
 
 void Finding(const char* what, const std::u16string& text) {
-    // The text in ASCII, every other character as \uXXXX.
-    std::fprintf(stderr, "\nFINDING: %s: \"", what);
-    for (const char16_t c : text) {
-        if (c >= 0x20 && c < 0x7F) {
-            std::fputc(c, stderr);
-        } else {
-            std::fprintf(stderr, "\\u%04X", static_cast<unsigned>(c));
-        }
-    }
-    std::fputs("\"\n", stderr);
+    std::fprintf(stderr, "\nFINDING: %s: ", what);
+    Print(text);
+    std::fputs("\n", stderr);
+    Stop();
+}
+
+void ExpectText(const std::u16string& found, const std::u16string& expected, const char* what) {
+    if (SameUnits(found, expected)) return;
+    std::fprintf(stderr, "\nFINDING: %s\n  found:    ", what);
+    Print(found);
+    std::fputs("\n  expected: ", stderr);
+    Print(expected);
+    std::fputs("\n", stderr);
     Stop();
 }

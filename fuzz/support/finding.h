@@ -11,3 +11,5 @@
 inline void Expect(bool holds, const char* what) {
     if (!holds) Finding(what);
 }
+// Stops with what, the text found and the one expected, unless they are the same.
+void ExpectText(const std::u16string& found, const std::u16string& expected, const char* what);

@@ -2,10 +2,15 @@
 // end every value reads as 0 and every text as empty.
 //
 // A text is one byte a character, so that ASCII and Latin-1 cost one byte:
-//   00-EF and F5-FF  the character of that value (00 ends the text)
+//   00-EF and F6-FF  the character of that value (00 ends the text)
 //   F0 lo hi         any UTF-16 unit, little-endian
 //   F1 F2 F3 F4      U+3000 (a space above U+00FF), U+4E00 (a letter above
 //                    U+00FF), U+FFFF, U+0100 (a letter above U+00FF)
+//   F5 lo hi         the characters since the last F5 (or the start)
+//                    repeated until the text holds that many characters:
+//                    so that a few bytes reach any buffer's limit ("0",
+//                    F5 FE 03, "24" is 1022 zeros and "24"; "a ", F5 00 08,
+//                    "b", F5 00 20 is 1024 arguments, then b's up to 8192)
 // make_corpus.py writes the seeds in the same form.
 #pragma once
 
@@ -38,7 +43,7 @@ public:
     uint32_t Dword();
     // Characters up to a NUL character or the end, at most limit of them;
     // the NUL is consumed.
-    std::u16string Text(size_t limit = SIZE_MAX);
+    std::u16string Text(size_t limit);
     // Up to count bytes, fewer at the end.
     std::string Bytes(size_t count);
 
@@ -50,6 +55,11 @@ private:
 
 // The characters of a NUL-terminated wide text.
 std::u16string TextOf(const wchar_t* text);
+// The first count characters of a wide text, NULs included.
+std::u16string TextOf(const wchar_t* text, size_t count);
+// Whether two texts hold the same units: as == does, at the speed of a
+// memory comparison, for texts of thousands of characters.
+bool SameUnits(const std::u16string& a, const std::u16string& b);
 // text with a-z changed to A-Z, or A-Z to a-z.
 std::u16string UpperAscii(std::u16string text);
 std::u16string LowerAscii(std::u16string text);

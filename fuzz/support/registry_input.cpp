@@ -15,7 +15,7 @@ std::u16string NameOf(uint8_t index) {
 std::string MadePath(size_t size, bool terminated) {
     std::u16string path = u"C:\\Sounds\\" + std::u16string(size / 2, u'a');
     path.resize(size / 2);
-    const std::u16string end = terminated ? std::u16string(u".wav", 5) : u".wav";
+    const std::u16string end = terminated ? std::u16string(u".wav\0", 5) : u".wav";
     if (path.size() >= end.size() + 10) path.replace(path.size() - end.size(), end.size(), end);
     std::string bytes(size, 'x');
     for (size_t i = 0; i < path.size(); ++i) {
@@ -40,10 +40,13 @@ void ReadRegistryValues(FuzzInput& input, fake::RegistryRoot& root, int count) {
 void ReadRegistryRoot(FuzzInput& input, fake::RegistryRoot& root) {
     const uint8_t flags = input.Byte();
     root.keyExists = (flags & 1) != 0;
+    root.overflowFills = (flags & 8) != 0;
     if (flags & 2) root.createStatus = static_cast<LSTATUS>(input.Dword());
     if (flags & 4) {
-        root.writeStatus = static_cast<LSTATUS>(input.Dword());
-        root.failingValue = NameOf(input.Byte() % ValueNameCount);
+        const uint8_t failing = input.Byte();
+        for (uint8_t name = 0; name < ValueNameCount; ++name) {
+            if (failing & 1 << name) root.failingWrites.emplace_back(NameOf(name), static_cast<LSTATUS>(input.Dword()));
+        }
     }
     ReadRegistryValues(input, root, input.Byte());
 }

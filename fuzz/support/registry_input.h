@@ -22,7 +22,9 @@ inline constexpr const char16_t* SettingsValueNames[] = {
 void ReadRegistryValues(FuzzInput& input, fake::RegistryRoot& root, int count);
 
 // One root: a flags byte (bit 0 the key exists, bit 1 creating it fails,
-// bit 2 a value's write fails), the failing statuses as 32-bit codes and
-// the failing value's name byte when those bits are set, a count byte, then
-// that many values.
+// bit 2 writes fail, bit 3 a buffer too small for a value gets the start of
+// its data); with bit 1 the failing status, a 32-bit code; with bit 2 a
+// byte whose bits 0-4 name the values whose writes fail, in the order of
+// SettingsValueNames, and a status for each; a count byte, then that many
+// values.
 void ReadRegistryRoot(FuzzInput& input, fake::RegistryRoot& root);

@@ -1,21 +1,23 @@
 #include "support/settings_checks.h"
 
 #include "support/finding.h"
+#include "support/fuzz_input.h"
 
 #include <algorithm>
 
 namespace {
 
-void CheckSound(SoundCode code, const wchar_t (&file)[TextCapacity]) {
-    Expect(code >= 0 && code <= SoundFile, "a sound code outside 0-30");
-    Expect(std::find(file, file + TextCapacity, L'\0') != file + TextCapacity, "a file name without its terminator");
-    Expect((file[0] != 0) == (code == SoundFile), "a file name kept without code 30, or code 30 without one");
+void CheckFile(const wchar_t (&file)[TextCapacity], const std::u16string& expected) {
+    Expect(std::find(std::begin(file), std::end(file), L'\0') != std::end(file), "a file name without its terminator");
+    ExpectText(TextOf(file), expected, "a file name other than the reference's");
 }
 
 }  // namespace
 
-void CheckSettings() {
-    Expect(PluginSettings.hotkey == 0 || IsValidHotkey(PluginSettings.hotkey), "a hotkey outside the key table");
-    CheckSound(PluginSettings.successSound, PluginSettings.successFile);
-    CheckSound(PluginSettings.failureSound, PluginSettings.failureFile);
+void CheckSettings(const reference::Settings& expected) {
+    Expect(PluginSettings.hotkey == expected.hotkey, "a hotkey other than the reference's");
+    Expect(PluginSettings.successSound == expected.successSound, "a success sound other than the reference's");
+    Expect(PluginSettings.failureSound == expected.failureSound, "a failure sound other than the reference's");
+    CheckFile(PluginSettings.successFile, expected.successFile);
+    CheckFile(PluginSettings.failureFile, expected.failureFile);
 }

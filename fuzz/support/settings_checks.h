@@ -1,13 +1,14 @@
-// What must hold of the settings record after any call that changes it.
+// The settings record held against the reference's.
 #pragma once
 
+#include "reference/settings.h"
 #include "settings/settings.h"
 
 #include <cstring>
 
-// Hotkey 0 or one of the key table in force; sound codes 0-30; a file name
-// terminated within its buffer and non-empty exactly when its code is 30.
-void CheckSettings();
+// PluginSettings has the expected codes, and file names terminated within
+// their buffers with the expected texts.
+void CheckSettings(const reference::Settings& expected);
 
 inline bool SameSettings(const SettingsRecord& a, const SettingsRecord& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;

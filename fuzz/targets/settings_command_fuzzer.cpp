@@ -1,99 +1,97 @@
-// The clavonet command, several times in a row on one set of settings,
-// against a host and a registry scripted by the input: after each call the
-// result is 0, 1 or 2 with the messages that go with it, a refused command
-// changed nothing, the settings keep their rules, no key is left open, and
-// a set just saved loads back unchanged.
+// The clavonet command, up to eight times in a row, against a host and a
+// registry scripted by the input and against the reference's model of the
+// command: after each call the result, the output and the error texts
+// (exactly), the settings, what the host was asked and each registry
+// root's values are the model's; a refused command changed nothing at all.
+// Before the commands, the defaults and the host version read from %_4ver
+// are the model's too.
 #include "command/command.h"
 #include "fake/fake.h"
+#include "reference/command.h"
+#include "reference/host.h"
+#include "reference/settings.h"
 #include "settings/settings.h"
-#include "support/expected_errors.h"
 #include "support/finding.h"
 #include "support/fuzz_input.h"
 #include "support/host_input.h"
 #include "support/registry_input.h"
 #include "support/settings_checks.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace {
 
 constexpr int MaxCommands = 8;
-constexpr size_t VersionLimit = 16;
-constexpr size_t BatchNameLimit = 1000;
+// Long enough for runs of white space around a full argbuf.
+constexpr size_t CommandLimit = 32768;
+// The bytes of ArgList up to the end of argbuf: the guarded tail after it
+// (support/argument_list_tail.cpp) is never touched.
+constexpr size_t ArgListBytes = offsetof(ArgumentList, argbuf) + sizeof ArgumentList::argbuf;
 
-bool Contains(const std::u16string& text, const std::u16string& part) {
-    return text.find(part) != std::u16string::npos;
+bool SameRoot(const fake::RegistryRoot& a, const fake::RegistryRoot& b) {
+    return a.keyExists == b.keyExists && a.values == b.values;
 }
 
-// What was just saved under root loads back as the settings in force.
-void CheckSavedSet(HKEY root) {
-    const SettingsRecord saved = PluginSettings;
-    Expect(LoadSettings(root) == 0, "a set just saved is rejected");
-    Expect(SameSettings(PluginSettings, saved), "a set just saved loads back different");
+// The host version and the defaults, from a record filled with garbage.
+void CheckStart() {
+    DetectHostVersion();
+    const int version = reference::HostVersion();
+    if (HostVersion != version) Finding("another host version than the reference's, for %_4ver", fake::Host.version);
+    Expect(UseCurrentKeyTable == (version > 23), "another key-table generation than the version's");
+    std::memset(&PluginSettings, 0xA5, sizeof PluginSettings);
+    SetDefaultSettings();
+    CheckSettings(reference::Settings{});
 }
 
-// /R restores from the first root that holds a valid set, and says which.
-// Only checked when nothing was saved since, which could change the answer.
-void CheckRestoredFrom(const std::u16string& output) {
-    const bool user = Contains(output, u"Settings restored from the registry (HKCU).\r\n");
-    const bool machine = Contains(output, u"Settings restored from the registry (HKLM).\r\n");
-    const bool none = Contains(output, u"Settings not found in registry.\r\n");
-    if (!user && !machine && !none) return;
-    const SettingsRecord kept = PluginSettings;
-    const bool userValid = LoadSettings(HKEY_CURRENT_USER) == 0;
-    const bool machineValid = LoadSettings(HKEY_LOCAL_MACHINE) == 0;
-    PluginSettings = kept;
-    Expect(user == userValid && machine == (!userValid && machineValid) && none == (!userValid && !machineValid),
-           "settings restored from another root than the first with a valid set");
+// A null argument text: 1, and nothing else happens.
+void CheckNullText() {
+    fake::Written = fake::HostRecord{};
+    const SettingsRecord before = PluginSettings;
+    Expect(SettingsCommand(nullptr) == 1, "a null argument text not refused");
+    Expect(fake::Written.output.empty() && fake::Written.errors.empty(), "output for a null argument text");
+    Expect(SameSettings(PluginSettings, before), "a null argument text changed the settings");
 }
 
-void CheckCall(int result, const SettingsRecord& before) {
-    const std::u16string& errors = fake::Written.errors;
-    const std::u16string& output = fake::Written.output;
+void CheckCommand(const std::u16string& given, reference::Settings& model) {
+    fake::RegistryRoot user = fake::CurrentUser;
+    fake::RegistryRoot machine = fake::LocalMachine;
+    const SettingsRecord before = PluginSettings;
+    fake::Written = fake::HostRecord{};
+    const HeapText text(given);
+    const int result = SettingsCommand(text.get());
+    const reference::CommandOutcome expected =
+        reference::SettingsCommand(given, UseCurrentKeyTable, model, user, machine);
+
+    if (result != expected.result) Finding("another result than the reference's, for the command", given);
+    ExpectText(fake::Written.output, expected.output, "another output than the reference's");
+    ExpectText(fake::Written.errors, expected.errors, "other error texts than the reference's");
+    CheckSettings(model);
+    if (result == 1) Expect(SameSettings(PluginSettings, before), "a refused command changed the settings");
+    Expect(fake::Written.trueNameQueries == expected.trueNameQueries, "the host asked for other true names");
+    Expect(fake::Written.isFileQueries == expected.isFileQueries, "the host asked whether other names are files");
+    Expect(SameRoot(fake::CurrentUser, user), "HKEY_CURRENT_USER holds otherwise than the reference's");
+    Expect(SameRoot(fake::LocalMachine, machine), "HKEY_LOCAL_MACHINE holds otherwise than the reference's");
     Expect(fake::OpenKeyCount() == 0, "a registry key left open");
-    switch (result) {
-        case 0:
-            Expect(errors.empty() || IsOverflowReport(errors), "an error message from a command that succeeded");
-            break;
-        case 1:
-            Expect(!errors.empty(), "a refused command without a message");
-            Expect(SameSettings(PluginSettings, before), "a refused command changed the settings");
-            break;
-        case 2: Expect(Contains(errors, u"Error saving settings to the registry ("), "a failed save not reported"); break;
-        default: Finding("a result other than 0, 1 and 2");
-    }
-    CheckSettings();
-    if (result != 0) return;
-    if (Contains(output, u"\r\nSettings saved to the registry (HKCU).\r\n")) {
-        CheckSavedSet(HKEY_CURRENT_USER);
-    } else if (Contains(output, u"\r\nSettings saved to the registry (HKLM).\r\n")) {
-        CheckSavedSet(HKEY_LOCAL_MACHINE);
-    } else {
-        CheckRestoredFrom(output);
-    }
 }
 
 }  // namespace
 
-// Input: the host's answers as ReadHostScript reads them (a sized true name
-// ends in ".wav"), the host version text and the batch file's name
-// (NUL-ended), the two registry roots (HKEY_CURRENT_USER first) as
-// ReadRegistryRoot reads them, then up to eight commands, NUL-ended.
+// Input: the host's answers as ReadHostScript reads them, the host version
+// text, the two registry roots (HKEY_CURRENT_USER first) as
+// ReadRegistryRoot reads them, then up to eight commands.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);
     ReadHostScript(input);
-    fake::Host.trueNameTail = u".wav";
+    fake::Host.version = input.Text(HostTextLimit);
     fake::ResetRegistry();
-    fake::Host.version = input.Text(VersionLimit);
-    fake::Host.batchName = input.Text(BatchNameLimit);
     ReadRegistryRoot(input, fake::CurrentUser);
     ReadRegistryRoot(input, fake::LocalMachine);
+    std::memset(&ArgList, 0, ArgListBytes);
 
-    DetectHostVersion();
-    SetDefaultSettings();
-    for (int i = 0; i < MaxCommands && !input.AtEnd(); ++i) {
-        const HeapText command(input.Text());
-        const SettingsRecord before = PluginSettings;
-        fake::Written = fake::HostRecord{};
-        CheckCall(SettingsCommand(command.get()), before);
-    }
+    CheckStart();
+    CheckNullText();
+    reference::Settings model;
+    for (int i = 0; i < MaxCommands && !input.AtEnd(); ++i) CheckCommand(input.Text(CommandLimit), model);
     return 0;
 }

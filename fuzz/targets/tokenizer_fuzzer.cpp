@@ -1,94 +1,162 @@
-// TokenizeArguments on any text: after every call ArgList keeps its rules,
-// every character but quotes and white space is kept in order, and an
-// overflow is reported exactly once, with the position it happened at.
+// TokenizeArguments on two texts in a row, from a zeroed ArgList, against
+// the reference tokenizer: the result, every argument's place, length and
+// exact text, every character of argbuf, the entries past argc, and the
+// overflow report. Then the text helpers the plug-in builds its texts with,
+// on the same texts, at and around any capacity, against their references.
 #include "command/command.h"
 #include "fake/fake.h"
-#include "support/expected_errors.h"
+#include "reference/characters.h"
+#include "reference/host.h"
+#include "reference/text.h"
+#include "reference/tokenizer.h"
 #include "support/finding.h"
 #include "support/fuzz_input.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
 
 namespace {
 
-bool IsQuote(wchar_t c) {
-    return c == L'"';
+// Long enough for runs of white space around a full argbuf.
+constexpr size_t TextLimit = 32768;
+// The text helpers' capacities lie below this, and so do the negative ones
+// they must treat as none.
+constexpr int CapacityLimit = 8200;
+// The bytes of ArgList up to the end of argbuf: the guarded tail after it
+// (support/argument_list_tail.cpp) is never touched.
+constexpr size_t ArgListBytes = offsetof(ArgumentList, argbuf) + sizeof ArgumentList::argbuf;
+
+std::u16string ArgumentBuffer() {
+    return TextOf(ArgList.argbuf, MAX_ARG_LEN);
 }
 
-void CheckOverflowReport(int result) {
-    const std::u16string& errors = fake::Written.errors;
-    if (result >= 0) {
-        Expect(errors.empty(), "an error message without an overflow");
+// argbuf as the reference's arguments leave it: each argument's text, then
+// NUL over its terminator and its trimmed characters; the rest as it was.
+std::u16string ExpectedArgumentBuffer(std::u16string buffer, const reference::Tokens& tokens) {
+    if (tokens.result == 0) buffer[0] = 0;
+    for (size_t k = 0; k < tokens.arguments.size(); ++k) {
+        const auto start = static_cast<size_t>(tokens.starts[k]);
+        const std::u16string& argument = tokens.arguments[k];
+        std::copy(argument.begin(), argument.end(), buffer.begin() + static_cast<ptrdiff_t>(start));
+        const auto end = start + static_cast<size_t>(tokens.untrimmed[k]);
+        std::fill(buffer.begin() + static_cast<ptrdiff_t>(start + argument.size()),
+                  buffer.begin() + static_cast<ptrdiff_t>(end + 1), u'\0');
+    }
+    return buffer;
+}
+
+void CheckTokenize(const std::u16string& given) {
+    const HeapText text(given);
+    const std::u16string before = ArgumentBuffer();
+    fake::Written = fake::HostRecord{};
+    const int result = TokenizeArguments(text.get());
+    const reference::Tokens expected = reference::Tokenize(given);
+
+    ExpectText(TextOf(text.get()), given, "the argument text changed");
+    if (result != expected.result) Finding("another number of arguments than the reference's, for the text", given);
+    const std::u16string report =
+        result < 0 ? reference::ErrorPrefix() + reference::OverflowReport(expected.overflowAt) : u"";
+    ExpectText(fake::Written.errors, report, "another overflow report than the reference's");
+    if (result < 0) {
+        Expect(ArgList.argc == 0, "arguments left after an overflow");
         return;
     }
-    Expect(IsOverflowReport(errors), "an overflow that is not reported once, at 8191 or 8192");
-    Expect(ArgList.argc == 0, "arguments left after an overflow");
+
+    Expect(ArgList.argc == result, "argc is not the result");
+    for (int k = 0; k < MAX_ARGS; ++k) {
+        const bool used = k < result;
+        const auto i = static_cast<size_t>(k);
+        const wchar_t* const place = used ? ArgList.argbuf + expected.starts[i] : nullptr;
+        const int length = used ? static_cast<int>(expected.arguments[i].size()) : 0;
+        if (ArgList.argv[k] != place) Finding("an argument at another place than the reference's", given);
+        if (ArgList.arglen[k] != length) Finding("an argument of another length than the reference's", given);
+    }
+    ExpectText(ArgumentBuffer(), ExpectedArgumentBuffer(before, expected),
+               "argbuf holds otherwise than the reference's arguments");
 }
 
-// Arguments lie back to back in argbuf from its start, each ended by NUL
-// and followed only by NUL up to the next; none holds a quote or ends in
-// white space; entries past argc are empty.
-void CheckArgumentList(int result, bool quoted) {
-    Expect(ArgList.argc == result && result <= MAX_ARGS, "argc is not the result");
-    ptrdiff_t next = 0;
-    for (int k = 0; k < ArgList.argc; ++k) {
-        const wchar_t* const argument = ArgList.argv[k];
-        const int length = ArgList.arglen[k];
-        Expect(argument != nullptr, "a null argument below argc");
-        const ptrdiff_t start = argument - ArgList.argbuf;
-        Expect(start >= 0 && start < MAX_ARG_LEN, "an argument outside argbuf");
-        Expect(start >= next, "an argument overlapping the one before");
-        Expect(k > 0 || start == 0, "the first argument not at the start of argbuf");
-        Expect(length >= 0 && start + length <= MAX_ARG_LEN - 1, "an argument whose terminator lies past argbuf");
-        Expect(std::all_of(static_cast<const wchar_t*>(ArgList.argbuf) + next, argument, [](wchar_t c) { return c == 0; }),
-               "characters left between two arguments");
-        Expect(argument[length] == 0, "an argument not terminated at its length");
-        Expect(std::none_of(argument, argument + length, [](wchar_t c) { return c == 0 || IsQuote(c); }),
-               "a NUL or a quote inside an argument");
-        Expect(length == 0 || !IsWhiteSpace(argument[length - 1]), "an argument ending in white space");
-        Expect(quoted || (length > 0 && std::none_of(argument, argument + length, IsWhiteSpace)),
-               "white space in an argument of a text without quotes");
-        next = start + length + 1;
-    }
-    for (int k = ArgList.argc; k < MAX_ARGS; ++k) {
-        Expect(ArgList.argv[k] == nullptr && ArgList.arglen[k] == 0, "an entry past argc that is not empty");
-    }
+// A null text: -1, nothing written, ArgList as it was.
+void CheckNullText() {
+    const auto before = std::make_unique<char[]>(ArgListBytes);
+    std::memcpy(before.get(), &ArgList, ArgListBytes);
+    fake::Written = fake::HostRecord{};
+    Expect(TokenizeArguments(nullptr) == -1, "a null text not refused");
+    Expect(std::memcmp(before.get(), &ArgList, ArgListBytes) == 0, "a null text changed ArgList");
+    Expect(fake::Written.errors.empty(), "a message for a null text");
 }
 
-// The characters of text other than quotes and white space, in order.
-std::u16string Kept(const wchar_t* text, size_t length) {
-    std::u16string kept;
-    for (size_t i = 0; i < length; ++i) {
-        if (!IsQuote(text[i]) && !IsWhiteSpace(text[i])) kept += static_cast<char16_t>(text[i]);
+// A buffer of capacity characters: used characters, a terminator, then
+// characters that are not one; no terminator at all when used reaches
+// capacity. Alone in its heap block, so that ASan sees a write past it.
+struct Buffer {
+    Buffer(int capacity, size_t used) : size(static_cast<size_t>(std::max(capacity, 0))) {
+        chars = std::make_unique<wchar_t[]>(size);
+        for (size_t i = 0; i < size; ++i) chars[i] = static_cast<wchar_t>(i < used ? u'a' + i % 26 : u'Z');
+        if (used < size) chars[used] = 0;
     }
-    return kept;
-}
+    std::u16string Text() const { return TextOf(chars.get(), size); }
 
-// All of them are in the arguments, in order, unless more than MAX_ARGS
-// arguments dropped the rest.
-void CheckNothingLost(const HeapText& text) {
-    std::u16string stored;
-    for (int k = 0; k < ArgList.argc; ++k) stored += Kept(ArgList.argv[k], static_cast<size_t>(ArgList.arglen[k]));
-    const std::u16string given = Kept(text.get(), text.length());
-    if (ArgList.argc < MAX_ARGS) {
-        Expect(stored == given, "a character lost, added or moved");
-    } else {
-        Expect(given.rfind(stored, 0) == 0, "a character lost, added or moved before the last argument");
-    }
+    size_t size;
+    std::unique_ptr<wchar_t[]> chars;
+};
+
+void CheckTextHelpers(const std::u16string& first, const std::u16string& second, FuzzInput& input) {
+    const int capacity = static_cast<int16_t>(input.Word()) % CapacityLimit;
+    const size_t used = input.Word();
+    const auto value = static_cast<int32_t>(input.Dword());
+    const HeapText a(first);
+    const HeapText b(second);
+
+    Buffer copy(capacity, used);
+    const std::u16string copied = reference::Copied(copy.Text(), first);
+    CopyText(copy.chars.get(), capacity, a.get());
+    ExpectText(copy.Text(), copied, "CopyText wrote otherwise than the reference");
+
+    Buffer append(capacity, used);
+    const std::u16string appended = reference::Appended(append.Text(), first);
+    Expect(HasTerminator(append.chars.get(), capacity) == (used < append.size), "HasTerminator is wrong");
+    AppendText(append.chars.get(), capacity, a.get());
+    ExpectText(append.Text(), appended, "AppendText wrote otherwise than the reference");
+
+    Buffer decimal(capacity, used);
+    const std::u16string withDecimal = reference::Appended(decimal.Text(), reference::Decimal(value));
+    AppendDecimal(decimal.chars.get(), capacity, value);
+    ExpectText(decimal.Text(), withDecimal, "AppendDecimal wrote otherwise than the reference");
+
+    int32_t read = 0;
+    int32_t expected = 0;
+    const bool fits = ReadDecimal(a.get(), read);
+    if (fits != reference::ReadLong(first, expected) || read != expected) Finding("ReadDecimal read otherwise", first);
+
+    Expect(TextLength(a.get()) == static_cast<int>(first.size()), "TextLength is wrong");
+    Expect(TextEquals(a.get(), b.get()) == (first == second), "TextEquals is wrong");
+    Expect(EqualsIgnoringCase(a.get(), b.get()) == reference::EqualsFolded(first, second),
+           "EqualsIgnoringCase is wrong");
+    Expect(StartsWithIgnoringCase(a.get(), b.get()) == reference::StartsFolded(first, second),
+           "StartsWithIgnoringCase is wrong");
+    UpperCaseInPlace(a.get());
+    ExpectText(TextOf(a.get()), UpperAscii(first), "UpperCaseInPlace changed otherwise than a-z to A-Z");
 }
 
 }  // namespace
 
+// Input: a flags byte (bit 0: a null text between the two), the two texts,
+// then for the text helpers a signed 16-bit capacity (taken modulo 8200), a
+// 16-bit count of characters in use before the terminator, and a 32-bit
+// value to append in decimal.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);
-    const HeapText text(input.Text());
     fake::ResetHost();
+    std::memset(&ArgList, 0, ArgListBytes);
+    const uint8_t flags = input.Byte();
+    const std::u16string first = input.Text(TextLimit);
+    const std::u16string second = input.Text(TextLimit);
 
-    const int result = TokenizeArguments(text.get());
-    CheckOverflowReport(result);
-    if (result < 0) return 0;
-    const bool quoted = std::any_of(text.get(), text.get() + text.length(), IsQuote);
-    CheckArgumentList(result, quoted);
-    CheckNothingLost(text);
+    CheckTokenize(first);
+    if (flags & 1) CheckNullText();
+    CheckTokenize(second);
+    CheckTextHelpers(first, second, input);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "tests/support/ascii_case.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/loaded_plugin.h"
+#include "tests/support/plugin_output.h"
 
 #include <climits>
 #include <cstdint>
@@ -17,7 +18,8 @@
 
 namespace {
 
-const std::wstring Prefix = L"Clavonet plugin: ";
+// The prefix of every error message outside a batch file.
+const std::wstring Prefix = ErrorPrefix();
 
 // ---- Playback -------------------------------------------------------------
 

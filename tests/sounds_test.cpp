@@ -155,8 +155,9 @@ ULONGLONG WINAPI FakeTickCount64() {
     return FakeTicks;
 }
 
-// StopSounds stops every sound of the process: only while the built-in sound
-// may still play, which the clock and the WAVE header's second decide.
+// StopSounds makes the call that stops every sound of the process only
+// while the built-in sound may still play, which the clock and the WAVE
+// header's one second decide.
 TEST_F(PlaybackTest, OnlyTheBuiltInSoundIsStoppedAndOnlyWhileItMayPlay) {
     const ImportHook clock(GetModuleHandleW(nullptr), "kernel32.dll", "GetTickCount64",
                            reinterpret_cast<void*>(&FakeTickCount64));

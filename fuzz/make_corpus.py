@@ -452,6 +452,50 @@ def settings_command():
           command(["/R", "/C:none /R"], user=saved(valid_set(0, 5, 28), 3)))
 
 
+# ---- wave_length -----------------------------------------------------------------------------------------
+
+def chunk(tag, body, declared=None):
+    size = len(body) if declared is None else declared
+    return tag + struct.pack("<I", size) + body + (b"\0" if len(body) % 2 else b"")
+
+
+def pcm(rate=22050, channels=1, bits=16, extra=b""):
+    align = channels * bits // 8
+    return struct.pack("<HHIIHH", 1, channels, rate, rate * align, align, bits) + extra
+
+
+def riff(*chunks, declared=None):
+    body = b"WAVE" + b"".join(chunks)
+    return b"RIFF" + struct.pack("<I", len(body) if declared is None else declared) + body
+
+
+def wave_lengths():
+    write("wave_length", "built-in-sound", (FUZZ.parent / "sounds" / "success.wav").read_bytes())
+    write("wave_length", "one-second", riff(chunk(b"fmt ", pcm()), chunk(b"data", bytes(44100))))
+    write("wave_length", "rounded-up", riff(chunk(b"fmt ", pcm(rate=3, bits=8)), chunk(b"data", b"\1")))
+    write("wave_length", "data-first", riff(chunk(b"data", bytes(10)), chunk(b"fmt ", pcm())))
+    write("wave_length", "odd-chunk-padded", riff(chunk(b"LIST", b"abc"), chunk(b"fmt ", pcm()), chunk(b"data", b"x")))
+    write("wave_length", "fmt-18-bytes", riff(chunk(b"fmt ", pcm(extra=b"\0\0")), chunk(b"data", bytes(8))))
+    write("wave_length", "fmt-15-bytes", riff(chunk(b"fmt ", pcm()[:15]), chunk(b"data", bytes(8))))
+    write("wave_length", "fmt-cut-short", riff(chunk(b"data", bytes(8)), b"fmt " + struct.pack("<I", 16) + pcm()[:10]))
+    write("wave_length", "fmt-declared-past-end", riff(chunk(b"data", bytes(8)), chunk(b"fmt ", pcm(), declared=1000)))
+    write("wave_length", "data-declared-past-end", riff(chunk(b"fmt ", pcm()), chunk(b"data", bytes(4), declared=88200)))
+    write("wave_length", "data-largest", riff(chunk(b"fmt ", pcm(rate=1, bits=8)), chunk(b"data", b"", declared=0xFFFFFFFF)))
+    write("wave_length", "rate-zero", riff(chunk(b"fmt ", pcm(rate=0)), chunk(b"data", bytes(8))))
+    write("wave_length", "rate-largest", riff(chunk(b"fmt ", struct.pack("<HHIIHH", 1, 8, 0xFFFFFFFF, 0, 0xFFFF, 16)),
+                                               chunk(b"data", bytes(2))))
+    write("wave_length", "no-data", riff(chunk(b"fmt ", pcm())))
+    write("wave_length", "two-of-each", riff(chunk(b"fmt ", pcm(rate=8000)), chunk(b"data", bytes(16000)),
+                                              chunk(b"fmt ", pcm(rate=1)), chunk(b"data", bytes(1))))
+    write("wave_length", "header-7-bytes-left", riff(chunk(b"fmt ", pcm())) + b"data\0\0\0")
+    write("wave_length", "not-riff", b"RIFX" + riff(chunk(b"fmt ", pcm()), chunk(b"data", bytes(4)))[4:])
+    write("wave_length", "not-wave", riff(chunk(b"fmt ", pcm()))[:8] + b"AVI ")
+    write("wave_length", "riff-only", b"RIFF\0\0\0\0WAVE")
+    write("wave_length", "riff-10-bytes", b"RIFF\0\0\0\0WA")
+    write("wave_length", "two-fmt-then-data", riff(chunk(b"fmt ", pcm(rate=8000)), chunk(b"fmt ", pcm(rate=1)),
+                                                    chunk(b"data", bytes(16000))))
+
+
 # ---- dictionaries ----------------------------------------------------------------------------------------
 
 def dictionary(target, words):
@@ -475,6 +519,7 @@ def dictionaries():
     dictionary("hotkey_name", modifiers + keys)
     dictionary("sound_argument", SOUND_NAMES + files)
     dictionary("settings_command", options + modifiers + keys + SOUND_NAMES + files)
+    (DICTIONARIES / "wave_length.dict").write_text("".join(f'"{tag}"\n' for tag in ("RIFF", "WAVE", "fmt ", "data", "LIST")))
     dictionary("tokenizer", ["://", '"', "/C:", "\u3000", "\u00a0", "\u0085", "-2147483648", "2147483647"])
 
 
@@ -486,6 +531,7 @@ def main():
     sound_arguments()
     load_settings()
     settings_command()
+    wave_lengths()
     dictionaries()
 
 

@@ -17,7 +17,7 @@ cd "$build" || exit 1
 
 # Target and the longest input it is given, in bytes: a text reaches any
 # length in a few bytes (support/fuzz_input.h).
-targets="tokenizer:4096 hotkey_name:4096 sound_argument:4096 load_settings:8192 settings_command:8192"
+targets="tokenizer:4096 hotkey_name:4096 sound_argument:4096 load_settings:8192 settings_command:8192 wave_length:4096"
 
 # Whether the program fails on the input alone, with a finding of its own.
 fails_alone() {

@@ -3,6 +3,7 @@
 #include "tests/support/expected_texts.h"
 #include "tests/support/key_table_data.h"
 #include "tests/support/loaded_plugin.h"
+#include "tests/support/plugin_output.h"
 #include "tests/support/registry_store.h"
 
 #include <functional>
@@ -10,7 +11,8 @@
 
 namespace {
 
-const std::wstring Prefix = L"Clavonet plugin: ";
+// The prefix of every error message outside a batch file.
+const std::wstring Prefix = ErrorPrefix();
 
 class CommandTest : public ShippedPluginFixture {
 protected:

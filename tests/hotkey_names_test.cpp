@@ -264,17 +264,6 @@ TEST(FormatHotkeyName, ParsingThenFormattingGivesTheCanonicalName) {
 // Column prefixes as the hotkey list shows them.
 const wchar_t* const Prefixes[] = {L"", L"Shift-", L"Ctrl-", L"Alt-", L"Ctrl-Shift-", L"Ctrl-Alt-", L"Ctrl-Alt-Shift-"};
 
-std::wstring SwapAsciiCase(std::wstring text) {
-    for (wchar_t& c : text) {
-        if (c >= L'a' && c <= L'z') {
-            c = static_cast<wchar_t>(c - L'a' + L'A');
-        } else if (c >= L'A' && c <= L'Z') {
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-        }
-    }
-    return text;
-}
-
 // For every cell: its own name parses to it in either ASCII case (0 where
 // the legacy "Num-" cannot be written), and a positive cell formats to its
 // name (the later cell's name for the one shared code) and back again.
@@ -428,12 +417,7 @@ std::vector<std::wstring> NamePieces() {
 
 std::wstring RandomCase(std::wstring text, std::mt19937& random) {
     for (wchar_t& c : text) {
-        if (random() % 2 == 0) continue;
-        if (c >= L'a' && c <= L'z') {
-            c = static_cast<wchar_t>(c - L'a' + L'A');
-        } else if (c >= L'A' && c <= L'Z') {
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-        }
+        if (random() % 2 != 0) c = SwapAsciiCase(c);
     }
     return text;
 }

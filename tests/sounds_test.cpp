@@ -5,6 +5,7 @@
 #include "tests/support/ascii_case.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/loaded_plugin.h"
+#include "tests/support/plugin_output.h"
 
 #include <climits>
 #include <cstdint>
@@ -17,7 +18,8 @@
 
 namespace {
 
-const std::wstring Prefix = L"Clavonet plugin: ";
+// The prefix of every error message outside a batch file.
+const std::wstring Prefix = ErrorPrefix();
 
 // ---- Playback -------------------------------------------------------------
 
@@ -153,8 +155,9 @@ ULONGLONG WINAPI FakeTickCount64() {
     return FakeTicks;
 }
 
-// StopSounds stops every sound of the process: only while the built-in sound
-// may still play, which the clock and the WAVE header's second decide.
+// StopSounds makes the call that stops every sound of the process only
+// while the built-in sound may still play, which the clock and the WAVE
+// header's one second decide.
 TEST_F(PlaybackTest, OnlyTheBuiltInSoundIsStoppedAndOnlyWhileItMayPlay) {
     const ImportHook clock(GetModuleHandleW(nullptr), "kernel32.dll", "GetTickCount64",
                            reinterpret_cast<void*>(&FakeTickCount64));

@@ -5,17 +5,37 @@
 #include <string>
 #include <string_view>
 
+constexpr bool IsAsciiUpper(wchar_t c) {
+    return c >= L'A' && c <= L'Z';
+}
+constexpr bool IsAsciiLower(wchar_t c) {
+    return c >= L'a' && c <= L'z';
+}
+// A-Z to a-z.
+constexpr wchar_t AsciiLower(wchar_t c) {
+    return IsAsciiUpper(c) ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+// a-z to A-Z.
+constexpr wchar_t AsciiUpper(wchar_t c) {
+    return IsAsciiLower(c) ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+// a-z to A-Z and A-Z to a-z.
+constexpr wchar_t SwapAsciiCase(wchar_t c) {
+    return IsAsciiLower(c) ? AsciiUpper(c) : AsciiLower(c);
+}
+
 inline std::wstring AsciiUpper(std::wstring text) {
-    for (wchar_t& c : text) {
-        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-    }
+    for (wchar_t& c : text) c = AsciiUpper(c);
     return text;
 }
 
 inline std::wstring AsciiLower(std::wstring text) {
-    for (wchar_t& c : text) {
-        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-    }
+    for (wchar_t& c : text) c = AsciiLower(c);
+    return text;
+}
+
+inline std::wstring SwapAsciiCase(std::wstring text) {
+    for (wchar_t& c : text) c = SwapAsciiCase(c);
     return text;
 }
 
@@ -25,7 +45,7 @@ inline bool SameIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) {
 
 inline bool HasAsciiLowerCase(std::wstring_view text) {
     for (const wchar_t c : text) {
-        if (c >= L'a' && c <= L'z') return true;
+        if (IsAsciiLower(c)) return true;
     }
     return false;
 }

@@ -6,14 +6,14 @@
 #pragma once
 
 #include "keys/keys.h"
+#include "tests/support/ascii_case.h"
 
 #include <cstddef>
 
 // Whole texts equal with A-Z equal to a-z.
 inline bool PlainSameName(const wchar_t* a, const wchar_t* b) {
-    const auto fold = [](wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
     for (;; ++a, ++b) {
-        if (fold(*a) != fold(*b)) return false;
+        if (AsciiLower(*a) != AsciiLower(*b)) return false;
         if (!*a) return true;
     }
 }

@@ -1,5 +1,7 @@
 #include "tests/support/robustness_inputs.h"
 
+#include "tests/support/ascii_case.h"
+
 #include <algorithm>
 
 namespace {
@@ -9,12 +11,7 @@ const std::vector<wchar_t> WhiteSpaceUnits = {L'\t',  L'\n',  L'\v',  L'\f',  L'
 
 std::wstring WithRandomCase(Dice& dice, std::wstring text) {
     for (wchar_t& c : text) {
-        if (!dice.Chance(30)) continue;
-        if (c >= L'a' && c <= L'z') {
-            c = static_cast<wchar_t>(c - L'a' + L'A');
-        } else if (c >= L'A' && c <= L'Z') {
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-        }
+        if (dice.Chance(30)) c = SwapAsciiCase(c);
     }
     return text;
 }

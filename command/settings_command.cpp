@@ -1,6 +1,7 @@
 // The clavonet command: checks every option, then applies them all at once,
 // reports the settings and saves them on request.
-#include "command/command.h"
+#include "command/arguments.h"
+#include "command/command_texts.h"
 #include "keys/keys.h"
 #include "settings/settings.h"
 #include "sounds/sounds.h"

@@ -5,6 +5,12 @@
 
 namespace {
 
+struct CloseRegistryKey {
+    void operator()(HKEY key) const { RegCloseKey(key); }
+};
+// An open registry key, closed at scope end.
+using RegistryKey = Owner<HKEY, CloseRegistryKey>;
+
 constexpr wchar_t SettingsKey[] = L"Software\\Tarnwick\\Clavonet";
 constexpr wchar_t HotkeyValue[] = L"Copy hotkey";
 constexpr wchar_t SuccessSoundValue[] = L"Copy success sound";

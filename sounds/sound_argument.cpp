@@ -1,6 +1,6 @@
 // Checks the sound a user names for /C: or /E:: a name of SoundNames, or
 // an existing .WAV file as the host resolves it.
-#include "sounds/sounds.h"
+#include "sounds/sound_table.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,5 +1,5 @@
 // The names a user may give a sound.
-#include "sounds/sounds.h"
+#include "sounds/sound_table.h"
 
 // Names are matched ignoring ASCII case and in this order; the name of a
 // code is the first row that carries it.

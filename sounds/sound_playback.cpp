@@ -1,6 +1,6 @@
 // Playing a sound by its code: the built-in sound, a system sound, the
 // host's beep or a .WAV file, always asynchronously.
-#include "sounds/sounds.h"
+#include "sounds/built_in_sound.h"
 
 #include <mmsystem.h>
 

@@ -2,6 +2,8 @@
 // a sound, and the built-in sound that clavonet.dll carries.
 #include "sounds/sounds.h"
 #include "plugin/plugin.h"
+#include "sounds/built_in_sound.h"
+#include "sounds/sound_table.h"
 #include "tests/support/ascii_case.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/loaded_plugin.h"

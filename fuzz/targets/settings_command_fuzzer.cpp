@@ -5,8 +5,9 @@
 // root's values are the model's; a refused command changed nothing at all.
 // Before the commands, the defaults and the host version read from %_4ver
 // are the model's too.
-#include "command/command.h"
+#include "command/arguments.h"
 #include "fake/fake.h"
+#include "keys/key_tables.h"
 #include "reference/command.h"
 #include "reference/host.h"
 #include "reference/settings.h"

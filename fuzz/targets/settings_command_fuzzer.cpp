@@ -11,7 +11,7 @@
 #include "reference/command.h"
 #include "reference/host.h"
 #include "reference/settings.h"
-#include "settings/settings.h"
+#include "settings/settings_store.h"
 #include "support/finding.h"
 #include "support/fuzz_input.h"
 #include "support/host_input.h"
@@ -40,7 +40,7 @@ void CheckStart() {
     const int version = reference::HostVersion();
     if (HostVersion != version) Finding("another host version than the reference's, for %_4ver", fake::Host.version);
     Expect(UseCurrentKeyTable == (version > 23), "another key-table generation than the version's");
-    std::memset(&PluginSettings, 0xA5, sizeof PluginSettings);
+    std::memset(&SettingsStore, 0xA5, sizeof SettingsStore);
     SetDefaultSettings();
     CheckSettings(reference::Settings{});
 }

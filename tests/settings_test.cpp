@@ -1,5 +1,6 @@
-// The settings record and its registry copy: what is loaded, what is
-// rejected as a whole, what is written and how write failures are reported.
+// The settings record, the one function that changes it, and its registry
+// copy: what a candidate set changes, what is loaded, what is rejected as a
+// whole, what is written and how write failures are reported.
 #include "settings/settings.h"
 #include "plugin/plugin.h"
 #include "tests/support/loaded_plugin.h"

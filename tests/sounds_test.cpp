@@ -1,5 +1,5 @@
-// Sounds: how each code is played, the names and files a user may give for
-// a sound, and the built-in sound that clavonet.dll carries.
+// Sounds: how each code is played, the sound table's names and the files a
+// user may give for a sound, and the built-in sound that clavonet.dll carries.
 #include "sounds/sounds.h"
 #include "plugin/plugin.h"
 #include "sounds/built_in_sound.h"

@@ -1,4 +1,4 @@
-// Private to command/: the tokenizer's argument list; used by tokenizer.cpp, settings_command.cpp and their tests.
+// Private to command/: the argument list; used by tokenizer.cpp, settings_command.cpp, tests, fuzz targets, bench.
 #pragma once
 
 #include "command/command.h"

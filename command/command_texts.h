@@ -1,4 +1,4 @@
-// Private to command/: the texts the command writes; used by settings_command.cpp, usage.cpp and help_box.cpp.
+// Private to command/: the help, report and error texts; used by settings_command.cpp, usage.cpp, help_box.cpp.
 #pragma once
 
 #include "command/command.h"

@@ -1,4 +1,4 @@
-// Private to keys/: the key tables and the table in force; used by keys/*.cpp and the tests of the tables.
+// Private to keys/: the key tables and the table in force; used by keys/*.cpp, tests and the fuzz targets.
 #pragma once
 
 #include "keys/keys.h"

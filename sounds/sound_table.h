@@ -1,4 +1,4 @@
-// Private to sounds/: the sound table; read by sound_table.cpp, sound_playback.cpp and the sounds' tests.
+// Private to sounds/: the sound table; used by sound_table.cpp, sound_argument.cpp, sound_playback.cpp, sounds_test.
 #pragma once
 
 #include "sounds/sounds.h"

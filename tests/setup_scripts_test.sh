@@ -186,7 +186,8 @@ run_suite change "$suite"
 
 # check-layers.sh on a copy of the plug-in's folders: the tree as it is
 # passes; an include from a folder above, or of another folder's private
-# header, fails with its one line naming the file and the header.
+# header, fails with its one line naming the file and the header, and so
+# does a private header whose first line does not say it is private.
 tree="$work/tree"
 mkdir -p "$tree/scripts"
 cp "$scripts/check-layers.sh" "$tree/scripts/"
@@ -209,6 +210,12 @@ settings/registry.cpp|keys/key_tables.h|settings/registry.cpp includes keys/key_
 plugin/exports.cpp|copy/clipboard_copy.h|plugin/exports.cpp includes copy/clipboard_copy.h, which is private to copy/ (use copy/copy.h)
 command/command.h|sounds/sound_table.h|command/command.h includes sounds/sound_table.h, which is private to sounds/ (use sounds/sounds.h)
 EOF
+printf '// The sound table.\n#pragma once\n' >"$tree/sounds/sound_table.h"
+sh "$tree/scripts/check-layers.sh" >"$work/out" 2>&1
+code=$?
+[ "$code" -eq 1 ] || fail "check-layers.sh with a private header that does not say so: exit code $code, not 1"
+[ "$(cat "$work/out")" = "sounds/sound_table.h is private to sounds/ but its first line does not say so (// Private to sounds/: ...)" ] ||
+    fail "check-layers.sh with a private header that does not say so: [$(cat "$work/out")]"
 
 # make clean deletes what the builds made but keeps the user's prefixes
 # (and the folders' locks); make clean-prefix deletes those prefixes and

@@ -1,6 +1,7 @@
 // The base every other part of the plug-in stands on: who the plug-in is,
 // the host's functions and records, wide-text helpers, error output, and
-// scope owners for Win32 resources. Nothing here includes another folder.
+// the template of the scope owners of Win32 resources. Nothing here
+// includes another folder.
 #pragma once
 
 #include <windows.h>
@@ -144,7 +145,8 @@ void ReportArgument(const wchar_t* format, wchar_t* argument);
 // ---- Scope owners -------------------------------------------------------------
 // Every registry key, global memory block, lock and open clipboard the
 // plug-in takes is given back when its owner goes out of scope, so an early
-// return can neither leak nor give back twice.
+// return can neither leak nor give back twice. Each owner is declared beside
+// the one file that takes its resource, over this template where it fits.
 
 template <typename Handle, typename Release> class Owner {
 public:
@@ -174,48 +176,4 @@ public:
 
 private:
     Handle handle_{};
-};
-
-struct CloseRegistryKey {
-    void operator()(HKEY key) const { RegCloseKey(key); }
-};
-struct FreeGlobalMemory {
-    void operator()(HGLOBAL memory) const { GlobalFree(memory); }
-};
-
-using RegistryKey = Owner<HKEY, CloseRegistryKey>;
-using GlobalMemory = Owner<HGLOBAL, FreeGlobalMemory>;
-
-// Keeps a global memory block locked for the life of the scope.
-class GlobalMemoryLock {
-public:
-    explicit GlobalMemoryLock(HGLOBAL memory) : memory_(memory), data_(GlobalLock(memory)) {}
-    ~GlobalMemoryLock() {
-        if (data_) GlobalUnlock(memory_);
-    }
-    GlobalMemoryLock(const GlobalMemoryLock&) = delete;
-    GlobalMemoryLock& operator=(const GlobalMemoryLock&) = delete;
-
-    void* data() const { return data_; }
-
-private:
-    HGLOBAL memory_;
-    void* data_;
-};
-
-// Opens the clipboard for a window and, if that succeeded, closes it at
-// scope end.
-class OpenedClipboard {
-public:
-    explicit OpenedClipboard(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
-    ~OpenedClipboard() {
-        if (open_) CloseClipboard();
-    }
-    OpenedClipboard(const OpenedClipboard&) = delete;
-    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
-
-    explicit operator bool() const { return open_; }
-
-private:
-    bool open_;
 };

@@ -5,7 +5,7 @@
 // (and one on the DLL's size): the times themselves are printed, and vary
 // several times over with the machine's load, but never fail the run.
 // Exits 1 when a limit is missed.
-#include "command/command.h"
+#include "command/arguments.h"
 #include "plugin/plugin.h"
 #include "standin/import_patch/import_patch.h"
 #include "standin/program_folder.h"

@@ -35,7 +35,7 @@ set(CLAVONET_KEYS_WINDOWS_SOURCES)
 
 set(CLAVONET_SOUNDS_SOURCES
   sounds/sound_argument.cpp
-  sounds/sound_names.cpp
+  sounds/sound_table.cpp
   sounds/wave_length.cpp)
 set(CLAVONET_SOUNDS_WINDOWS_SOURCES
   sounds/sound_playback.cpp)

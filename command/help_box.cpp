@@ -1,6 +1,6 @@
 // The host's help request for the plug-in's commands: the whole help text
 // in a message box.
-#include "command/command.h"
+#include "command/command_texts.h"
 
 // Over the foreground window, with the caption "Clavonet Plugin Help", and
 // waits for the box to close.

@@ -1,4 +1,4 @@
-#include "command/command.h"
+#include "command/command_texts.h"
 
 // Written as it stands by /?, /?? and the host's help box; the blanks before
 // some line ends are part of the text.

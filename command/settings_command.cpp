@@ -1,6 +1,7 @@
 // The clavonet command: checks every option, then applies them all at once,
 // reports the settings and saves them on request.
-#include "command/command.h"
+#include "command/arguments.h"
+#include "command/command_texts.h"
 #include "keys/keys.h"
 #include "settings/settings.h"
 #include "sounds/sounds.h"
@@ -11,11 +12,7 @@ enum SaveMode { NoSave, SaveUser, SaveMachine };
 
 // The options of one call; nothing is applied before every argument passed.
 struct PendingOptions {
-    KeyCode hotkey = -1;
-    SoundCode successSound = -1;
-    SoundCode failureSound = -1;
-    wchar_t successFile[TextCapacity] = {};
-    wchar_t failureFile[TextCapacity] = {};
+    SettingsCandidate settings;  // /K, /C and /E; the others unset
     bool defaults = false;
     bool restore = false;
     bool list = false;
@@ -31,7 +28,7 @@ wchar_t* OptionValue(wchar_t* argument) {
 bool ParseHotkeyOption(wchar_t* argument, PendingOptions& pending) {
     const KeyCode code = ParseHotkeyName(OptionValue(argument));
     if (code > 0) {
-        pending.hotkey = code;
+        pending.settings.hotkey = code;
         return true;
     }
     ReportArgument(code == KeyInvalid      ? L"Invalid hotkey: \"%s\"\r\n"
@@ -39,6 +36,12 @@ bool ParseHotkeyOption(wchar_t* argument, PendingOptions& pending) {
                                            : L"Unknown key name: \"%s\"\r\n",
                    argument);
     return false;
+}
+
+// /C or /E: the sound's code and, for a file, its true path.
+bool ParseSoundOption(wchar_t* argument, SoundChoice& sound) {
+    sound.code = ParseSoundArgument(OptionValue(argument), sound.file);
+    return sound.code >= 0;
 }
 
 enum Outcome { Continue, Done, Failed };
@@ -57,14 +60,12 @@ Outcome ParseArgument(wchar_t* argument, PendingOptions& pending) {
         return Done;
     }
     if (StartsWithIgnoringCase(argument, L"/C")) {
-        pending.successSound = ParseSoundArgument(OptionValue(argument), pending.successFile);
-        return pending.successSound < 0 ? Failed : Continue;
+        return ParseSoundOption(argument, pending.settings.success) ? Continue : Failed;
     }
     if (EqualsIgnoringCase(argument, L"/D")) {
         pending.defaults = true;
     } else if (StartsWithIgnoringCase(argument, L"/E")) {
-        pending.failureSound = ParseSoundArgument(OptionValue(argument), pending.failureFile);
-        return pending.failureSound < 0 ? Failed : Continue;
+        return ParseSoundOption(argument, pending.settings.failure) ? Continue : Failed;
     } else if (StartsWithIgnoringCase(argument, L"/K")) {
         return ParseHotkeyOption(argument, pending) ? Continue : Failed;
     } else if (EqualsIgnoringCase(argument, L"/L")) {
@@ -94,18 +95,6 @@ void RestoreFromRegistry() {
         Printf(L"Settings restored from the registry (%s).\r\n", label);
     } else {
         Printf(L"Settings not found in registry.\r\n");
-    }
-}
-
-void ApplyPending(const PendingOptions& pending) {
-    if (pending.hotkey != -1) PluginSettings.hotkey = pending.hotkey;
-    if (pending.successSound != -1) {
-        PluginSettings.successSound = pending.successSound;
-        CopyText(PluginSettings.successFile, pending.successFile);
-    }
-    if (pending.failureSound != -1) {
-        PluginSettings.failureSound = pending.failureSound;
-        CopyText(PluginSettings.failureFile, pending.failureFile);
     }
 }
 
@@ -156,7 +145,7 @@ int SettingsCommand(wchar_t* arguments) {
     } else if (pending.restore) {
         RestoreFromRegistry();
     }
-    ApplyPending(pending);
+    ApplySettings(pending.settings);
 
     WriteSettingsReport();
     return pending.save == NoSave ? 0 : Save(pending.save);

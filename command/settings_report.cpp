@@ -1,5 +1,5 @@
 // The report of the settings in force that the clavonet command prints.
-#include "command/command.h"
+#include "command/command_texts.h"
 #include "keys/keys.h"
 #include "settings/settings.h"
 #include "sounds/sounds.h"

@@ -1,5 +1,5 @@
 // The system's own words for a Win32 error code, for a failed save.
-#include "command/command.h"
+#include "command/command_texts.h"
 
 void SystemErrorText(int code, wchar_t (&out)[TextCapacity]) {
     if (code == -1) {

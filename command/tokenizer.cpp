@@ -2,7 +2,7 @@
 // separates, double quotes group and vanish, and a run of switches written
 // without blanks ("/C:x/K:y") is split before each '/'. A letter followed
 // by "://" exempts the rest of its argument from that split.
-#include "command/command.h"
+#include "command/arguments.h"
 
 ArgumentList ArgList;
 

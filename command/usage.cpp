@@ -1,6 +1,6 @@
 // The host's usage request for the plug-in's commands: the syntax line and
 // what follows it. Pure: no platform call.
-#include "command/command.h"
+#include "command/command_texts.h"
 
 #include <iterator>
 

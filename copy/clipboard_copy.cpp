@@ -1,9 +1,49 @@
 // The hotkey's clipboard copy and the sound that tells how it went.
-#include "copy/copy.h"
+#include "copy/clipboard_copy.h"
 #include "settings/settings.h"
 #include "sounds/sounds.h"
 
 namespace {
+
+struct FreeGlobalMemory {
+    void operator()(HGLOBAL memory) const { GlobalFree(memory); }
+};
+// A global memory block, freed at scope end unless released.
+using GlobalMemory = Owner<HGLOBAL, FreeGlobalMemory>;
+
+// Keeps a global memory block locked for the life of the scope.
+class GlobalMemoryLock {
+public:
+    explicit GlobalMemoryLock(HGLOBAL memory) : memory_(memory), data_(GlobalLock(memory)) {}
+    ~GlobalMemoryLock() {
+        if (data_) GlobalUnlock(memory_);
+    }
+    GlobalMemoryLock(const GlobalMemoryLock&) = delete;
+    GlobalMemoryLock& operator=(const GlobalMemoryLock&) = delete;
+
+    void* data() const { return data_; }
+
+private:
+    HGLOBAL memory_;
+    void* data_;
+};
+
+// Opens the clipboard for a window and, if that succeeded, closes it at
+// scope end.
+class OpenedClipboard {
+public:
+    explicit OpenedClipboard(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
+    ~OpenedClipboard() {
+        if (open_) CloseClipboard();
+    }
+    OpenedClipboard(const OpenedClipboard&) = delete;
+    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+
+    explicit operator bool() const { return open_; }
+
+private:
+    bool open_;
+};
 
 // Hands a copy of text to the clipboard as CF_UNICODETEXT. The memory
 // belongs to the clipboard after a successful SetClipboardData and is freed

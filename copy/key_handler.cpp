@@ -1,5 +1,5 @@
 // The key handler: the host offers it every keystroke of its line editor.
-#include "copy/copy.h"
+#include "copy/clipboard_copy.h"
 #include "keys/keys.h"
 #include "settings/settings.h"
 

@@ -1,5 +1,5 @@
 // The hotkey list of /L, written through the host.
-#include "keys/keys.h"
+#include "keys/key_tables.h"
 
 // One line per key, its available combinations joined by " · ".
 int ListHotkeys() {

@@ -1,6 +1,6 @@
 // Hotkey names and key codes, both ways, and the active key table they
 // read, in the generation in force. Pure: no platform or host call.
-#include "keys/keys.h"
+#include "keys/key_name_index.h"
 
 int KeyCount() {
     return UseCurrentKeyTable ? CurrentKeyCount : LegacyKeyCount;

@@ -1,5 +1,5 @@
 // The key-table generation in force, chosen once by the host's version.
-#include "keys/keys.h"
+#include "keys/key_tables.h"
 
 int HostVersion = 0;
 bool UseCurrentKeyTable = false;

@@ -2,7 +2,7 @@
 // aliases, and the index of every name they hold, which the compiler builds
 // from them. Hosts up to version 23 use the legacy tables, later hosts the
 // current ones.
-#include "keys/keys.h"
+#include "keys/key_name_index.h"
 
 constexpr wchar_t ModifierPrefixes[ModifierColumnCount][PrefixCapacity] = {
     L"", L"Shift-", L"Ctrl-", L"Alt-", L"Ctrl-Shift-", L"Ctrl-Alt-", L"Ctrl-Alt-Shift-",

@@ -5,6 +5,12 @@
 
 namespace {
 
+struct CloseRegistryKey {
+    void operator()(HKEY key) const { RegCloseKey(key); }
+};
+// An open registry key, closed at scope end.
+using RegistryKey = Owner<HKEY, CloseRegistryKey>;
+
 constexpr wchar_t SettingsKey[] = L"Software\\Tarnwick\\Clavonet";
 constexpr wchar_t HotkeyValue[] = L"Copy hotkey";
 constexpr wchar_t SuccessSoundValue[] = L"Copy success sound";
@@ -46,10 +52,10 @@ void ReadFileName(HKEY key, const wchar_t* name, wchar_t (&out)[TextCapacity]) {
 
 // Loads one file sound's name; a code of 30 without a usable name falls
 // back to the sound given.
-void ReadFileSound(HKEY key, const wchar_t* name, SoundCode& code, wchar_t (&file)[TextCapacity], SoundCode fallback) {
-    if (code != SoundFile) return;
-    ReadFileName(key, name, file);
-    if (!file[0]) code = fallback;
+void ReadFileSound(HKEY key, const wchar_t* name, SoundChoice& sound, SoundCode fallback) {
+    if (sound.code != SoundFile) return;
+    ReadFileName(key, name, sound.file);
+    if (!sound.file[0]) sound.code = fallback;
 }
 
 bool IsStoredSound(int32_t code) {
@@ -76,26 +82,25 @@ int LoadSettings(HKEY root) {
     RegistryKey key;
     if (RegOpenKeyExW(root, SettingsKey, 0, ReadAccess, key.put()) != ERROR_SUCCESS) return 1;
 
-    KeyCode hotkey = -1;
-    SoundCode success = -1;
-    SoundCode failure = -1;
-    wchar_t successFile[TextCapacity] = {};
-    wchar_t failureFile[TextCapacity] = {};
+    SettingsCandidate stored;
     bool rejected = false;
 
     // 0 is no hotkey; any other code must stand in the key table in force.
-    if (!ReadNumber(key.get(), HotkeyValue, hotkey) || (hotkey != 0 && !IsValidHotkey(hotkey))) rejected = true;
-    if (!ReadNumber(key.get(), SuccessSoundValue, success) || !IsStoredSound(success)) rejected = true;
-    if (!ReadNumber(key.get(), FailureSoundValue, failure) || !IsStoredSound(failure)) rejected = true;
-    ReadFileSound(key.get(), SuccessFileValue, success, successFile, SoundBuiltIn);
-    ReadFileSound(key.get(), FailureFileValue, failure, failureFile, SoundHostBeep);
+    if (!ReadNumber(key.get(), HotkeyValue, stored.hotkey) || (stored.hotkey != 0 && !IsValidHotkey(stored.hotkey))) {
+        rejected = true;
+    }
+    if (!ReadNumber(key.get(), SuccessSoundValue, stored.success.code) || !IsStoredSound(stored.success.code)) {
+        rejected = true;
+    }
+    if (!ReadNumber(key.get(), FailureSoundValue, stored.failure.code) || !IsStoredSound(stored.failure.code)) {
+        rejected = true;
+    }
+    ReadFileSound(key.get(), SuccessFileValue, stored.success, SoundBuiltIn);
+    ReadFileSound(key.get(), FailureFileValue, stored.failure, SoundHostBeep);
     if (rejected) return 1;
 
-    PluginSettings.hotkey = hotkey;
-    PluginSettings.successSound = success;
-    PluginSettings.failureSound = failure;
-    CopyText(PluginSettings.successFile, successFile);
-    CopyText(PluginSettings.failureFile, failureFile);
+    // An accepted set has every field: it replaces the whole record.
+    ApplySettings(stored);
     return 0;
 }
 

@@ -1,5 +1,7 @@
-// Settings: the one process-wide settings record and its registry copy
-// under "Software\Tarnwick\Clavonet".
+// Settings: the one process-wide settings record, which the layers above
+// read through PluginSettings and change only through the functions below:
+// the defaults, a set of new values, and the registry copy under
+// "Software\Tarnwick\Clavonet".
 #pragma once
 
 #include "keys/keys.h"
@@ -13,8 +15,29 @@ struct SettingsRecord {
     wchar_t failureFile[TextCapacity];  // non-empty only while failureSound is 30
 };
 
-extern SettingsRecord PluginSettings;
+// The settings in force, read-only outside settings/.
+extern const SettingsRecord& PluginSettings;
 
+// A field of a candidate set that leaves its setting as it is.
+inline constexpr int32_t SettingUnset = -1;
+
+// A sound to set: its code and, with code 30, its file's name.
+struct SoundChoice {
+    SoundCode code = SettingUnset;
+    wchar_t file[TextCapacity] = {};
+};
+
+// New values for the settings, all of them or some: a field left unset
+// keeps the value in force.
+struct SettingsCandidate {
+    KeyCode hotkey = SettingUnset;
+    SoundChoice success;
+    SoundChoice failure;
+};
+
+// Applies every field of candidate that is set, each sound with its file.
+// A file name goes with code 30 only: any other code empties its file.
+void ApplySettings(const SettingsCandidate& candidate);
 // Alt-C, the built-in sound, the host's beep, no files.
 void SetDefaultSettings();
 // Applies a complete, valid set read from root: 0; otherwise 1 and the

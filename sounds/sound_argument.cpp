@@ -1,6 +1,6 @@
-// Checks the sound a user names for /C: or /E:: a name of SoundNames, or
+// Checks the sound a user names for /C: or /E:: a name of the sound table, or
 // an existing .WAV file as the host resolves it.
-#include "sounds/sounds.h"
+#include "sounds/sound_table.h"
 
 #include <algorithm>
 #include <iterator>
@@ -53,9 +53,8 @@ SoundCode ParseSoundArgument(wchar_t* text, wchar_t (&fileName)[TextCapacity]) {
         ReportError(L"Missing sound name or filename\r\n");
         return -1;
     }
-    for (const SoundNameEntry& entry : SoundNames) {
-        if (EqualsIgnoringCase(text, entry.name)) return entry.code;
-    }
+    const SoundCode named = FindSoundName(text);
+    if (named >= 0) return named;
     // Only a text with a dot can be a file name; "*" and "?" alone were names.
     if (!Contains(text, L'.')) return RefuseText(L"Unknown sound: \"%s\"\r\n", text);
     if (Contains(text, L'*') || Contains(text, L'?')) {

@@ -1,25 +1,27 @@
 // Playing a sound by its code: the built-in sound, a system sound, the
 // host's beep or a .WAV file, always asynchronously.
-#include "sounds/sounds.h"
+#include "sounds/built_in_sound.h"
+#include "sounds/sound_table.h"
 
 #include <mmsystem.h>
 
 namespace {
 
-// The system sounds by code; the alias id goes where a sound's name would.
-struct SystemSound {
-    SoundCode code;
-    DWORD alias;
-};
-constexpr SystemSound SystemSounds[] = {
-    {10, SND_ALIAS_SYSTEMASTERISK},     // 0x2A53
-    {11, SND_ALIAS_SYSTEMQUESTION},     // 0x3F53
-    {12, SND_ALIAS_SYSTEMHAND},         // 0x4853
-    {13, SND_ALIAS_SYSTEMEXIT},         // 0x4553
-    {14, SND_ALIAS_SYSTEMSTART},        // 0x5353
-    {15, SND_ALIAS_SYSTEMWELCOME},      // 0x5753
-    {16, SND_ALIAS_SYSTEMEXCLAMATION},  // 0x2153
-};
+// The sound table's system sounds, each with the platform's alias id.
+constexpr DWORD TableAlias(SoundCode code) {
+    for (const SoundRow& row : SoundTable) {
+        if (row.code == code) return row.alias;
+    }
+    return 0;
+}
+static_assert(TableAlias(SoundAsterisk) == SND_ALIAS_SYSTEMASTERISK);
+static_assert(TableAlias(SoundQuestion) == SND_ALIAS_SYSTEMQUESTION);
+static_assert(TableAlias(SoundHand) == SND_ALIAS_SYSTEMHAND);
+static_assert(TableAlias(SoundExit) == SND_ALIAS_SYSTEMEXIT);
+static_assert(TableAlias(SoundStart) == SND_ALIAS_SYSTEMSTART);
+static_assert(TableAlias(SoundWelcome) == SND_ALIAS_SYSTEMWELCOME);
+static_assert(TableAlias(SoundExclamation) == SND_ALIAS_SYSTEMEXCLAMATION);
+static_assert(TableAlias(SoundDefault) == SND_ALIAS_SYSTEMDEFAULT);
 
 // An asynchronous sound plays on a thread of winmm.dll that outlives the
 // PlaySoundW call, and even a stopped sound's thread runs on briefly. When
@@ -89,14 +91,10 @@ int PlaySoundCode(SoundCode code, const wchar_t* fileName) {
         StartSound(fileName, nullptr, SND_FILENAME | SND_ASYNC);
         return 0;
     }
-    for (const SystemSound& sound : SystemSounds) {
-        if (sound.code == code) {
-            PlayAlias(sound.alias);
-            return 0;
-        }
-    }
-    // 17, a file sound without a name, and every code the table lacks.
-    PlayAlias(SND_ALIAS_SYSTEMDEFAULT);
+    // A system sound by its alias; a file sound without a name, and every
+    // code the table has no alias for, the system's default sound.
+    const SoundRow* row = FindSoundRow(code);
+    PlayAlias(row && row->alias ? row->alias : SND_ALIAS_SYSTEMDEFAULT);
     return 0;
 }
 

@@ -1,28 +1,29 @@
-// Sounds: the sound vocabulary, validation of a sound argument, playback.
+// Sounds as the layers above use them: sound codes, validation of a sound
+// argument, playback. The sound table and the built-in sound's resource are
+// private to sounds/.
 #pragma once
 
 #include "base/base.h"
 
 // 0 none, 1 the built-in sound, 10-17 system sounds, 29 the host's beep,
-// 30 a .WAV file whose name travels beside the code.
+// 30 a .WAV file whose name travels beside the code. Any other code from 0
+// to 30 plays the system's default sound and has no name.
 using SoundCode = int32_t;
 inline constexpr SoundCode SoundNone = 0;
 inline constexpr SoundCode SoundBuiltIn = 1;
+inline constexpr SoundCode SoundAsterisk = 10;
+inline constexpr SoundCode SoundQuestion = 11;
+inline constexpr SoundCode SoundHand = 12;
+inline constexpr SoundCode SoundExit = 13;
+inline constexpr SoundCode SoundStart = 14;
+inline constexpr SoundCode SoundWelcome = 15;
+inline constexpr SoundCode SoundExclamation = 16;
+inline constexpr SoundCode SoundDefault = 17;
 inline constexpr SoundCode SoundHostBeep = 29;
 inline constexpr SoundCode SoundFile = 30;
 
-// The resource id of the built-in sound (type "WAVE", English (United States)).
-inline constexpr int SoundResourceId = 101;
-
-// One name a user may give a sound; several names share a code.
-struct SoundNameEntry {
-    wchar_t name[12];  // at most 11 characters
-    SoundCode code;
-};
-inline constexpr int SoundNameCount = 17;
-extern const SoundNameEntry SoundNames[SoundNameCount];
-
-// The name of the first SoundNames row that carries code, or null.
+// The name of code as the settings report shows it, or null for a code
+// without a name.
 const wchar_t* SoundName(SoundCode code);
 // The sound the user typed after /C: or /E:. Returns its code (30 with the
 // file's true path in fileName), or -1 after an error message; a null text
@@ -33,11 +34,3 @@ int PlaySoundCode(SoundCode code, const wchar_t* fileName);
 // Before the host unloads the plug-in: stops the built-in sound if it may
 // still be playing, and nothing else.
 void StopSounds();
-
-// How long after the built-in sound started, beyond its own length, it
-// counts as possibly still playing: its thread may start late.
-inline constexpr uint32_t BuiltInSoundMarginMs = 1000;
-// How long the RIFF/WAVE file in bytes plays, in milliseconds rounded up,
-// from the rate of its "fmt " chunk and the size its "data" chunk declares.
-// False, and milliseconds untouched, when the header does not tell.
-bool ReadWaveLength(const unsigned char* bytes, size_t size, uint32_t& milliseconds);

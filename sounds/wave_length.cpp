@@ -1,5 +1,5 @@
 // The playing time of a RIFF/WAVE file, read from its header alone.
-#include "sounds/sounds.h"
+#include "sounds/built_in_sound.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The plug-in frame: the record the host reads, host-version detection, the
 // error prefix, and what the built clavonet.dll exports, imports and carries.
-#include "keys/keys.h"
+#include "keys/key_tables.h"
 #include "plugin/plugin.h"
 #include "tests/support/loaded_plugin.h"
 

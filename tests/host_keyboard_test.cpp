@@ -4,7 +4,7 @@
 // held, is the plug-in's cell for the host's key name, and a current host's
 // key name parses to it; every available hotkey of a generation can be
 // pressed on the host's keyboard.
-#include "keys/keys.h"
+#include "keys/key_tables.h"
 #include "standin/shell/host_keys.h"
 #include "tests/support/key_generation.h"
 #include "tests/support/visible_text.h"

@@ -2,7 +2,7 @@
 // round trip over every cell, validity, the full hotkey lists against the
 // reference files in tests/data, parsing of generated bad input, and the
 // name index against a plain scan of the tables on every kind of input.
-#include "keys/keys.h"
+#include "keys/key_tables.h"
 #include "plugin/plugin.h"
 #include "tests/support/ascii_case.h"
 #include "tests/support/key_generation.h"

@@ -1,7 +1,7 @@
 // The shipped key handler: which keystrokes it takes, what reaches the
 // clipboard, which sound plays, and that memory is neither leaked nor freed
 // twice on any failure path.
-#include "copy/copy.h"
+#include "copy/clipboard_copy.h"
 #include "keys/keys.h"
 #include "settings/settings.h"
 #include "sounds/sounds.h"

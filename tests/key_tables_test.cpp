@@ -2,7 +2,7 @@
 // dumps in tests/data and against the keyboard's rules, the invariants the
 // name operations rely on, what differs between the generations, and the
 // accessor that picks the generation in force.
-#include "keys/keys.h"
+#include "keys/key_tables.h"
 #include "plugin/plugin.h"
 #include "tests/support/ascii_case.h"
 #include "tests/support/key_generation.h"

@@ -1,5 +1,6 @@
-// The settings record and its registry copy: what is loaded, what is
-// rejected as a whole, what is written and how write failures are reported.
+// The settings record, the one function that changes it, and its registry
+// copy: what a candidate set changes, what is loaded, what is rejected as a
+// whole, what is written and how write failures are reported.
 #include "settings/settings.h"
 #include "plugin/plugin.h"
 #include "tests/support/loaded_plugin.h"
@@ -29,12 +30,16 @@ Snapshot Current() {
             PluginSettings.failureFile};
 }
 
+// Through the one function that changes the settings: a field of
+// SettingUnset is left as it is.
 void Apply(const Snapshot& s) {
-    PluginSettings.hotkey = s.hotkey;
-    PluginSettings.successSound = s.success;
-    PluginSettings.failureSound = s.failure;
-    lstrcpynW(PluginSettings.successFile, s.successFile.c_str(), TextCapacity);
-    lstrcpynW(PluginSettings.failureFile, s.failureFile.c_str(), TextCapacity);
+    SettingsCandidate candidate;
+    candidate.hotkey = s.hotkey;
+    candidate.success.code = s.success;
+    candidate.failure.code = s.failure;
+    lstrcpynW(candidate.success.file, s.successFile.c_str(), TextCapacity);
+    lstrcpynW(candidate.failure.file, s.failureFile.c_str(), TextCapacity);
+    ApplySettings(candidate);
 }
 
 std::string Describe(const Snapshot& s) {
@@ -63,6 +68,34 @@ TEST_F(SettingsTest, DefaultsAreAltCTheBuiltInSoundAndTheHostsBeep) {
     Apply({0x1003F, 30, 30, L"C:\\a.wav", L"C:\\b.wav"});
     SetDefaultSettings();
     EXPECT_EQ((Snapshot{0x1002E, 1, 29, L"", L""}), Current());
+}
+
+// Each sound changes with its file, which stays only beside code 30; a
+// field left unset keeps its setting, and 0 (no hotkey, no sound) is a value.
+TEST_F(SettingsTest, ApplyChangesWhatIsSetAndKeepsAFileBesideCode30Only) {
+    const Snapshot start = {0x1003F, 30, 30, L"C:\\s.wav", L"C:\\f.wav"};
+    constexpr int32_t Unset = SettingUnset;
+    const struct {
+        const char* what;
+        Snapshot candidate;
+        Snapshot after;
+    } cases[] = {
+        {"nothing set", {Unset, Unset, Unset, L"", L""}, start},
+        {"hotkey alone", {0x10044, Unset, Unset, L"", L""}, {0x10044, 30, 30, L"C:\\s.wav", L"C:\\f.wav"}},
+        {"no hotkey", {0, Unset, Unset, L"", L""}, {0, 30, 30, L"C:\\s.wav", L"C:\\f.wav"}},
+        {"success sound named", {Unset, 12, Unset, L"", L""}, {0x1003F, 12, 30, L"", L"C:\\f.wav"}},
+        {"failure sound none", {Unset, Unset, 0, L"", L""}, {0x1003F, 30, 0, L"C:\\s.wav", L""}},
+        {"another file", {Unset, Unset, 30, L"", L"D:\\g.wav"}, {0x1003F, 30, 30, L"C:\\s.wav", L"D:\\g.wav"}},
+        {"a file beside another code", {Unset, 16, 29, L"C:\\x.wav", L"C:\\y.wav"}, {0x1003F, 16, 29, L"", L""}},
+        {"every field", {0x7005E, 30, 17, L"E:\\z.wav", L""}, {0x7005E, 30, 17, L"E:\\z.wav", L""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Apply(start);
+        ASSERT_EQ(start, Current()) << Describe(Current());
+        Apply(c.candidate);
+        EXPECT_EQ(c.after, Current()) << Describe(Current());
+    }
 }
 
 TEST_F(SettingsTest, SavedSettingsLoadBackUnderBothRoots) {

@@ -4,8 +4,10 @@
 # exit code; install-deps.sh, neither root nor allowed to use sudo, says what
 # to install instead of failing in sudo, and with sudo installs through it;
 # locked.sh makes a second build of one folder wait, and says so; run-suite.sh
-# records the DLL that the whole suite passed on, and only that one; make
-# clean keeps the user's Wine prefixes, which make clean-prefix deletes.
+# records the DLL that the whole suite passed on, and only that one;
+# check-layers.sh refuses an include from a folder above or of another
+# folder's private header; make clean keeps the user's Wine prefixes, which
+# make clean-prefix deletes.
 #
 # Usage: sh tests/setup_scripts_test.sh BUILD_DIR
 build=$(cd "${1:?usage: setup_scripts_test.sh BUILD_DIR}" && pwd) || exit 1
@@ -182,6 +184,39 @@ run_suite change "$suite"
 [ "$(cat "$work/err")" = "run-suite.sh: $suite/bin/clavonet.dll changed while the tests ran: not recorded as tested" ] ||
     fail "run-suite.sh, the DLL changed during the run: standard error is [$(cat "$work/err")]"
 
+# check-layers.sh on a copy of the plug-in's folders: the tree as it is
+# passes; an include from a folder above, or of another folder's private
+# header, fails with its one line naming the file and the header, and so
+# does a private header whose first line does not say it is private.
+tree="$work/tree"
+mkdir -p "$tree/scripts"
+cp "$scripts/check-layers.sh" "$tree/scripts/"
+for folder in base keys sounds settings command copy plugin; do
+    mkdir "$tree/$folder"
+    cp "$scripts/../$folder"/*.h "$scripts/../$folder"/*.cpp "$tree/$folder/"
+done
+sh "$tree/scripts/check-layers.sh" >"$work/out" 2>&1 || fail "check-layers.sh on the tree as it is: $(cat "$work/out")"
+while IFS='|' read -r file include message; do
+    cp "$tree/$file" "$work/saved"
+    printf '#include "%s"\n' "$include" >>"$tree/$file"
+    sh "$tree/scripts/check-layers.sh" >"$work/out" 2>&1
+    code=$?
+    cp "$work/saved" "$tree/$file"
+    [ "$code" -eq 1 ] || fail "check-layers.sh with $include in $file: exit code $code, not 1"
+    [ "$(cat "$work/out")" = "$message" ] || fail "check-layers.sh with $include in $file: [$(cat "$work/out")], not [$message]"
+done <<EOF
+keys/hotkey_list.cpp|settings/settings.h|keys/hotkey_list.cpp includes from settings/, which is not below keys/
+settings/registry.cpp|keys/key_tables.h|settings/registry.cpp includes keys/key_tables.h, which is private to keys/ (use keys/keys.h)
+plugin/exports.cpp|copy/clipboard_copy.h|plugin/exports.cpp includes copy/clipboard_copy.h, which is private to copy/ (use copy/copy.h)
+command/command.h|sounds/sound_table.h|command/command.h includes sounds/sound_table.h, which is private to sounds/ (use sounds/sounds.h)
+EOF
+printf '// The sound table.\n#pragma once\n' >"$tree/sounds/sound_table.h"
+sh "$tree/scripts/check-layers.sh" >"$work/out" 2>&1
+code=$?
+[ "$code" -eq 1 ] || fail "check-layers.sh with a private header that does not say so: exit code $code, not 1"
+[ "$(cat "$work/out")" = "sounds/sound_table.h is private to sounds/ but its first line does not say so (// Private to sounds/: ...)" ] ||
+    fail "check-layers.sh with a private header that does not say so: [$(cat "$work/out")]"
+
 # make clean deletes what the builds made but keeps the user's prefixes
 # (and the folders' locks); make clean-prefix deletes those prefixes and
 # nothing else.
@@ -211,4 +246,4 @@ if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1
 fi
-echo "with-wine.sh, install-deps.sh, locked.sh, run-suite.sh and make clean do their jobs."
+echo "with-wine.sh, install-deps.sh, locked.sh, run-suite.sh, check-layers.sh and make clean do their jobs."

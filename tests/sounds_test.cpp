@@ -1,12 +1,15 @@
-// Sounds: how each code is played, the names and files a user may give for
-// a sound, and the built-in sound that clavonet.dll carries.
+// Sounds: how each code is played, the sound table's names and the files a
+// user may give for a sound, and the built-in sound that clavonet.dll carries.
 #include "sounds/sounds.h"
 #include "plugin/plugin.h"
+#include "sounds/built_in_sound.h"
+#include "sounds/sound_table.h"
 #include "tests/support/ascii_case.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/plugin_output.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +17,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -310,15 +314,23 @@ std::wstring AlternatingCase(std::wstring text) {
     return text;
 }
 
-TEST(SoundNames, SeventeenRowsInOrder) {
-    ASSERT_EQ(17, SoundNameCount);
-    for (int row = 0; row < SoundNameCount; ++row) {
-        EXPECT_TEXT_EQ(ExpectedSoundNames[row].name, SoundNames[row].name) << "row " << row + 1;
-        EXPECT_EQ(ExpectedSoundNames[row].code, SoundNames[row].code) << "row " << row + 1;
+// The table holds the seventeen names a user may give, each beside its
+// code, and no other; a row's first name is the one a report shows.
+TEST(SoundTable, HoldsTheSeventeenNamesWithTheirCodes) {
+    std::vector<std::pair<std::wstring, SoundCode>> held;
+    std::vector<std::pair<std::wstring, SoundCode>> expected;
+    for (const SoundRow& row : SoundTable) {
+        for (const auto& name : row.names) {
+            if (name[0]) held.emplace_back(name, row.code);
+        }
     }
+    for (const ExpectedSoundName& sound : ExpectedSoundNames) expected.emplace_back(sound.name, sound.code);
+    std::sort(held.begin(), held.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, held);
 }
 
-TEST(SoundNames, ACodeIsNamedByItsFirstRow) {
+TEST(SoundTable, ACodeIsShownByItsFirstName) {
     struct Case {
         SoundCode code;
         const wchar_t* name;  // null: the code has no name

@@ -1,7 +1,7 @@
 // The clavonet command's argument tokenizer, run in-process on the checked
 // build of the plug-in's code, where out-of-bounds indexing traps.
 #include "base/base.h"
-#include "command/command.h"
+#include "command/arguments.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/run_parameters.h"
 

@@ -8,7 +8,7 @@
 // while it may still play), and the pin of winmm.dll tried again after it
 // failed.
 #include "base/base.h"
-#include "sounds/sounds.h"
+#include "sounds/built_in_sound.h"
 #include "standin/import_patch/import_patch.h"
 #include "standin/program_folder.h"
 #include "standin/takecmd/standin.h"

@@ -80,11 +80,3 @@ LSTATUS RegQueryValueExW(HKEY key, const wchar_t* name, DWORD* reserved, DWORD* 
 LSTATUS RegSetValueExW(HKEY key, const wchar_t* name, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
 LSTATUS RegDeleteValueW(HKEY key, const wchar_t* name);
 LSTATUS RegCloseKey(HKEY key);
-
-// Named by the scope owners of base.h, which the fuzzed code never uses:
-// declared so the header compiles, defined nowhere.
-void* GlobalLock(HGLOBAL memory);
-BOOL GlobalUnlock(HGLOBAL memory);
-HGLOBAL GlobalFree(HGLOBAL memory);
-BOOL OpenClipboard(HWND owner);
-BOOL CloseClipboard();

@@ -2,7 +2,7 @@
 // ArgList, but the record's alignment leaves a few bytes after it that
 // AddressSanitizer counts as part of ArgList. Poisoned before the first
 // input, they make a write just past argbuf an overflow like any other.
-#include "command/command.h"
+#include "command/arguments.h"
 
 #include <sanitizer/asan_interface.h>
 

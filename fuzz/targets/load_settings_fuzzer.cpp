@@ -4,7 +4,7 @@
 // the settings byte for byte; nothing is written, every key is closed.
 #include "fake/fake.h"
 #include "reference/settings.h"
-#include "settings/settings.h"
+#include "settings/settings_store.h"
 #include "support/finding.h"
 #include "support/fuzz_input.h"
 #include "support/registry_input.h"
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fake::RegistryRoot& root = machine ? fake::LocalMachine : fake::CurrentUser;
     root.keyExists = (flags & 2) != 0;
     root.overflowFills = (flags & 4) != 0;
-    std::memset(&PluginSettings, input.Byte(), sizeof PluginSettings);
+    std::memset(&SettingsStore, input.Byte(), sizeof SettingsStore);
     ReadRegistryValues(input, root, 16);
 
     const SettingsRecord before = PluginSettings;

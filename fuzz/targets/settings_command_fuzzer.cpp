@@ -5,12 +5,13 @@
 // root's values are the model's; a refused command changed nothing at all.
 // Before the commands, the defaults and the host version read from %_4ver
 // are the model's too.
-#include "command/command.h"
+#include "command/arguments.h"
 #include "fake/fake.h"
+#include "keys/key_tables.h"
 #include "reference/command.h"
 #include "reference/host.h"
 #include "reference/settings.h"
-#include "settings/settings.h"
+#include "settings/settings_store.h"
 #include "support/finding.h"
 #include "support/fuzz_input.h"
 #include "support/host_input.h"
@@ -39,7 +40,7 @@ void CheckStart() {
     const int version = reference::HostVersion();
     if (HostVersion != version) Finding("another host version than the reference's, for %_4ver", fake::Host.version);
     Expect(UseCurrentKeyTable == (version > 23), "another key-table generation than the version's");
-    std::memset(&PluginSettings, 0xA5, sizeof PluginSettings);
+    std::memset(&SettingsStore, 0xA5, sizeof SettingsStore);
     SetDefaultSettings();
     CheckSettings(reference::Settings{});
 }

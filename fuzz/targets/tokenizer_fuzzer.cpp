@@ -3,7 +3,7 @@
 // exact text, every character of argbuf, the entries past argc, and the
 // overflow report. Then the text helpers the plug-in builds its texts with,
 // on the same texts, at and around any capacity, against their references.
-#include "command/command.h"
+#include "command/arguments.h"
 #include "fake/fake.h"
 #include "reference/characters.h"
 #include "reference/host.h"

@@ -2,7 +2,7 @@
 // the header tells a length, and the length, and milliseconds left as they
 // were when it does not.
 #include "reference/wave.h"
-#include "sounds/sounds.h"
+#include "sounds/built_in_sound.h"
 #include "support/finding.h"
 
 #include <algorithm>

@@ -35,8 +35,8 @@ inline std::wstring ExpectedReport(const std::wstring& hotkey, const std::wstrin
 
 inline const std::wstring DefaultReport = ExpectedReport(L"Alt-C", L"Success", L"Error");
 
-// The seventeen sound names in their order; a code's name in a report is
-// that of its first row.
+// The seventeen sound names; a code's name in a report is the first listed
+// here for it.
 struct ExpectedSoundName {
     const wchar_t* name;
     int32_t code;

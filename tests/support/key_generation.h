@@ -2,7 +2,7 @@
 // a test program, and restores the previous one at scope end.
 #pragma once
 
-#include "keys/keys.h"
+#include "keys/key_tables.h"
 #include "plugin/plugin.h"
 
 class KeyGenerationScope {

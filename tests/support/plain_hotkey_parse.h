@@ -5,7 +5,7 @@
 // and the baseline that make bench times it against.
 #pragma once
 
-#include "keys/keys.h"
+#include "keys/key_tables.h"
 #include "tests/support/ascii_case.h"
 
 #include <cstddef>

@@ -1,0 +1,16 @@
+// Private to command/: the help, report and error texts; used by settings_command.cpp, usage.cpp, help_box.cpp.
+#pragma once
+
+#include "command/command.h"
+
+// The command's help text, for /? and the host's help request.
+extern const wchar_t HelpText[];
+
+// The help text of the named command, or null.
+const wchar_t* CommandHelpText(const wchar_t* name);
+
+// Prints the current hotkey and sounds.
+void WriteSettingsReport();
+
+// The system's text for a Win32 error code, without trailing white space.
+void SystemErrorText(int code, wchar_t (&out)[TextCapacity]);

@@ -29,17 +29,18 @@ Snapshot Current() {
             PluginSettings.failureFile};
 }
 
-void Apply(const Snapshot& s) {
-    PluginSettings.hotkey = s.hotkey;
-    PluginSettings.successSound = s.success;
-    PluginSettings.failureSound = s.failure;
-    lstrcpynW(PluginSettings.successFile, s.successFile.c_str(), TextCapacity);
-    lstrcpynW(PluginSettings.failureFile, s.failureFile.c_str(), TextCapacity);
+void Apply(const Snapshot& snapshot) {
+    PluginSettings.hotkey = snapshot.hotkey;
+    PluginSettings.successSound = snapshot.success;
+    PluginSettings.failureSound = snapshot.failure;
+    lstrcpynW(PluginSettings.successFile, snapshot.successFile.c_str(), TextCapacity);
+    lstrcpynW(PluginSettings.failureFile, snapshot.failureFile.c_str(), TextCapacity);
 }
 
-std::string Describe(const Snapshot& s) {
-    return "hotkey " + std::to_string(s.hotkey) + ", success " + std::to_string(s.success) + " \"" +
-           Visible(s.successFile) + "\", failure " + std::to_string(s.failure) + " \"" + Visible(s.failureFile) + "\"";
+std::string Describe(const Snapshot& snapshot) {
+    return "hotkey " + std::to_string(snapshot.hotkey) + ", success " + std::to_string(snapshot.success) + " \"" +
+           Visible(snapshot.successFile) + "\", failure " + std::to_string(snapshot.failure) + " \"" +
+           Visible(snapshot.failureFile) + "\"";
 }
 
 class SettingsTest : public HostFixture {

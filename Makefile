@@ -10,8 +10,9 @@
 # make bench  build, then time the shipped DLL against baselines
 # make pictures  redraw the keyboard pictures of docs/ from the plug-in's list
 # make fuzz   build the fuzz targets natively, run each for FUZZ_SECONDS (300)
-# make lint   check the layout (clang-format), clang-tidy's findings over the
-#             plug-in and its tests, and the include layers
+# make lint   check the layout (clang-format) and clang-tidy's findings over
+#             all the C and C++ code (the plug-in, its tests, the stand-in
+#             host, the benchmark and the fuzz targets), and the include layers
 # make clean  delete what the builds made, but not your Wine prefix
 # make clean-prefix  delete your Wine prefix and the settings saved in it
 BUILD := build
@@ -81,12 +82,14 @@ fuzz-build: deps
 fuzz: fuzz-build
 	@fuzz/run.sh fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# clang-tidy reads build-clang's compile commands; configuring it is enough.
+# clang-tidy reads the compile commands of build-clang and build-fuzz;
+# configuring them is enough.
 lint:
 	@scripts/install-deps.sh clang
 	@scripts/install-deps.sh lint
 	@$(call locked,$(CLANG_BUILD),cmake --preset clang >/dev/null)
-	@scripts/lint.sh $(CLANG_BUILD)
+	@$(call locked,$(FUZZ_BUILD),$(FUZZ_CONFIGURE))
+	@scripts/lint.sh $(CLANG_BUILD) $(FUZZ_BUILD)
 
 # Your prefixes, build/wineprefix and build-clang/wineprefix, stay, with the
 # settings saved in them; so does each folder's lock.

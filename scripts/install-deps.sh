@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what the build and the tests need on Debian, if it is missing;
 # with the argument clang, also what the clang build needs; with lint, also
-# clang-format and clang-tidy.
+# clang-format, clang-tidy and clang of version 14.
 set -e
 packages=""
 # A command on PATH, or a program at an absolute path (not a folder named
@@ -29,9 +29,12 @@ ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null
 if [ "$1" = clang ]; then
   need llvm-ar llvm
 fi
+# clang 14's own tools, whatever the default clang is: lint's rules and its
+# precompiled header are clang 14's.
 if [ "$1" = lint ]; then
-  need clang-format-14 clang-format
-  need clang-tidy-14 clang-tidy
+  need clang-format-14 clang-format-14
+  need clang-tidy-14 clang-tidy-14
+  need clang++-14 clang-14
 fi
 [ -f /usr/src/googletest/CMakeLists.txt ] || packages="$packages googletest"
 [ -z "$packages" ] && exit 0

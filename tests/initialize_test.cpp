@@ -84,10 +84,10 @@ TEST_F(InitializeTest, QuietWhenTransientPipedOrAskedTo) {
         const wchar_t* value;
     } quiet[] = {{L"noloadmsg", L"1"}, {L"noloadmsg", L"anything"}, {L"_transient", L"1"}, {L"_pipe", L"1"}};
     WriteSettingsValues(HKEY_CURRENT_USER, 0x1003F, 1, 29);
-    for (const auto& q : quiet) {
-        SCOPED_TRACE(Visible(q.name));
+    for (const auto& variable : quiet) {
+        SCOPED_TRACE(Visible(variable.name));
         StandinResetVariables();
-        SetVariable(q.name, q.value);
+        SetVariable(variable.name, variable.value);
         ClearOutput();
         EXPECT_EQ(0, Shipped().InitializePlugin());
         EXPECT_TEXT_EQ(L"", Both());

@@ -56,19 +56,19 @@ std::set<KeyCode> PositiveCodes(bool current) {
 // ---- Every cell against the reference dumps ----------------------------
 
 TEST(KeyTableCells, EveryNameAndCellMatchesTheReferenceDump) {
-    for (const Generation& g : Generations) {
-        SCOPED_TRACE(GenerationLabel(g.current));
-        KeyGenerationScope generation(g.current);
-        const KeyTableData& reference = KeyTables(g.current);
+    for (const Generation& gen : Generations) {
+        SCOPED_TRACE(GenerationLabel(gen.current));
+        KeyGenerationScope generation(gen.current);
+        const KeyTableData& reference = KeyTables(gen.current);
         ASSERT_TRUE(reference.loaded);
-        ASSERT_EQ(static_cast<size_t>(g.rows), reference.keys.size());
-        ASSERT_EQ(g.rows, KeyCount());
-        ASSERT_EQ(g.columns, KeyColumnCount());
-        for (int row = 0; row < g.rows; ++row) {
+        ASSERT_EQ(static_cast<size_t>(gen.rows), reference.keys.size());
+        ASSERT_EQ(gen.rows, KeyCount());
+        ASSERT_EQ(gen.columns, KeyColumnCount());
+        for (int row = 0; row < gen.rows; ++row) {
             const std::vector<int32_t>& cells = reference.cells[static_cast<size_t>(row)];
-            ASSERT_EQ(static_cast<size_t>(g.columns), cells.size()) << "dump line " << row;
+            ASSERT_EQ(static_cast<size_t>(gen.columns), cells.size()) << "dump line " << row;
             EXPECT_TEXT_EQ(reference.keys[static_cast<size_t>(row)], KeyName(row)) << "row " << row;
-            for (int column = 0; column < g.columns; ++column) {
+            for (int column = 0; column < gen.columns; ++column) {
                 const KeyCode expected = cells[static_cast<size_t>(column)];
                 EXPECT_EQ(expected, KeyCell(row, column))
                     << "row " << row << " (" << Visible(KeyName(row)) << ") column " << column << ": expected 0x"
@@ -79,13 +79,13 @@ TEST(KeyTableCells, EveryNameAndCellMatchesTheReferenceDump) {
 }
 
 TEST(KeyTableCells, EveryAliasMatchesTheReferenceListInOrder) {
-    for (const Generation& g : Generations) {
-        SCOPED_TRACE(GenerationLabel(g.current));
-        KeyGenerationScope generation(g.current);
-        const KeyTableData& reference = KeyTables(g.current);
-        ASSERT_EQ(static_cast<size_t>(g.aliases), reference.aliases.size());
-        ASSERT_EQ(g.aliases, ActiveAliasCount());
-        for (int i = 0; i < g.aliases; ++i) {
+    for (const Generation& gen : Generations) {
+        SCOPED_TRACE(GenerationLabel(gen.current));
+        KeyGenerationScope generation(gen.current);
+        const KeyTableData& reference = KeyTables(gen.current);
+        ASSERT_EQ(static_cast<size_t>(gen.aliases), reference.aliases.size());
+        ASSERT_EQ(gen.aliases, ActiveAliasCount());
+        for (int i = 0; i < gen.aliases; ++i) {
             EXPECT_TEXT_EQ(reference.aliases[static_cast<size_t>(i)].first, ActiveAlias(i)) << "alias " << i;
             EXPECT_TEXT_EQ(reference.aliases[static_cast<size_t>(i)].second, ActiveAliasTarget(i)) << "alias " << i;
         }
@@ -104,9 +104,9 @@ TEST(KeyTableCells, ModifierPrefixesNameTheSevenColumns) {
 // ---- The keyboard's rules ----------------------------------------------
 
 TEST(KeyTableRules, FunctionKeys) {
-    for (const Generation& g : Generations) {
-        SCOPED_TRACE(GenerationLabel(g.current));
-        KeyGenerationScope generation(g.current);
+    for (const Generation& gen : Generations) {
+        SCOPED_TRACE(GenerationLabel(gen.current));
+        KeyGenerationScope generation(gen.current);
         for (int n = 0; n < 12; ++n) {
             SCOPED_TRACE(testing::Message() << "F" << n + 1);
             EXPECT_TEXT_EQ(L"F" + std::to_wstring(n + 1), KeyName(n));
@@ -120,7 +120,7 @@ TEST(KeyTableRules, FunctionKeys) {
             EXPECT_EQ(alt, KeyCell(n, ColumnAlt));
             EXPECT_EQ(shift | 0x20000, KeyCell(n, ColumnCtrlShift));
             EXPECT_EQ(ctrl | 0x40000, KeyCell(n, ColumnCtrlAlt));
-            if (g.current) {
+            if (gen.current) {
                 EXPECT_EQ(ctrl | 0x60000, KeyCell(n, ColumnCtrlAltShift));
             }
         }
@@ -143,15 +143,15 @@ std::map<wchar_t, KeyCode> LetterScanCodes() {
 TEST(KeyTableRules, Letters) {
     const std::map<wchar_t, KeyCode> scanCodes = LetterScanCodes();
     ASSERT_EQ(26u, scanCodes.size());
-    for (const Generation& g : Generations) {
-        SCOPED_TRACE(GenerationLabel(g.current));
-        KeyGenerationScope generation(g.current);
+    for (const Generation& gen : Generations) {
+        SCOPED_TRACE(GenerationLabel(gen.current));
+        KeyGenerationScope generation(gen.current);
         for (int place = 1; place <= 26; ++place) {
             const int row = 21 + place;
             const auto letter = static_cast<wchar_t>(L'A' + place - 1);
             SCOPED_TRACE(static_cast<char>(letter));
             ASSERT_TEXT_EQ(std::wstring(1, letter), KeyName(row));
-            const bool noCtrl = letter == L'C' || letter == L'S' || (letter == L'M' && !g.current);
+            const bool noCtrl = letter == L'C' || letter == L'S' || (letter == L'M' && !gen.current);
             const bool noCtrlShift = letter == L'C' || letter == L'I' || letter == L'S';
             const KeyCode alt = 0x10000 | scanCodes.at(letter);
             EXPECT_EQ(KeyNotAllowed, KeyCell(row, ColumnNone));
@@ -160,7 +160,7 @@ TEST(KeyTableRules, Letters) {
             EXPECT_EQ(alt, KeyCell(row, ColumnAlt));
             EXPECT_EQ(noCtrlShift ? KeyInvalid : (place | 0x20000), KeyCell(row, ColumnCtrlShift));
             EXPECT_EQ(alt | 0x40000, KeyCell(row, ColumnCtrlAlt));
-            if (g.current) {
+            if (gen.current) {
                 const KeyCode expected = letter == L'B' ? 0x7003E : (alt | 0x60000);
                 EXPECT_EQ(expected, KeyCell(row, ColumnCtrlAltShift));
             }
@@ -169,9 +169,9 @@ TEST(KeyTableRules, Letters) {
 }
 
 TEST(KeyTableRules, Digits) {
-    for (const Generation& g : Generations) {
-        SCOPED_TRACE(GenerationLabel(g.current));
-        KeyGenerationScope generation(g.current);
+    for (const Generation& gen : Generations) {
+        SCOPED_TRACE(GenerationLabel(gen.current));
+        KeyGenerationScope generation(gen.current);
         for (int i = 0; i < 10; ++i) {
             const int row = 48 + i;
             const KeyCode ctrl = 0xE2 + i;
@@ -179,7 +179,7 @@ TEST(KeyTableRules, Digits) {
             EXPECT_EQ(KeyNotAllowed, KeyCell(row, ColumnNone)) << "row " << row;
             EXPECT_EQ(KeyNotAllowed, KeyCell(row, ColumnShift)) << "row " << row;
             EXPECT_EQ(ctrl | 0x10000, KeyCell(row, ColumnAlt)) << "row " << row;
-            if (g.current) {
+            if (gen.current) {
                 EXPECT_EQ(ctrl, KeyCell(row, ColumnCtrl)) << "row " << row;
                 EXPECT_EQ(ctrl | 0x20000, KeyCell(row, ColumnCtrlShift)) << "row " << row;
                 EXPECT_EQ(ctrl | 0x50000, KeyCell(row, ColumnCtrlAlt)) << "row " << row;
@@ -218,10 +218,10 @@ TEST(KeyTableRules, LegacyNumPlusWithCtrlShiftRepeatsNumMinus) {
 // ---- Invariants --------------------------------------------------------
 
 TEST(KeyTableInvariants, KeyNamesAreUniqueIgnoringCaseAndFitTheirSlots) {
-    for (const Generation& g : Generations) {
-        SCOPED_TRACE(GenerationLabel(g.current));
-        KeyGenerationScope generation(g.current);
-        const size_t slot = g.current ? CurrentNameCapacity : LegacyNameCapacity;
+    for (const Generation& gen : Generations) {
+        SCOPED_TRACE(GenerationLabel(gen.current));
+        KeyGenerationScope generation(gen.current);
+        const size_t slot = gen.current ? CurrentNameCapacity : LegacyNameCapacity;
         std::set<std::wstring> seen;
         for (int row = 0; row < KeyCount(); ++row) {
             EXPECT_TRUE(seen.insert(AsciiLower(KeyName(row))).second) << Visible(KeyName(row));
@@ -232,9 +232,9 @@ TEST(KeyTableInvariants, KeyNamesAreUniqueIgnoringCaseAndFitTheirSlots) {
 }
 
 TEST(KeyTableInvariants, AliasTargetsAreKeyNamesAndNoneIsALaterAlias) {
-    for (const Generation& g : Generations) {
-        SCOPED_TRACE(GenerationLabel(g.current));
-        KeyGenerationScope generation(g.current);
+    for (const Generation& gen : Generations) {
+        SCOPED_TRACE(GenerationLabel(gen.current));
+        KeyGenerationScope generation(gen.current);
         for (int i = 0; i < ActiveAliasCount(); ++i) {
             bool isKey = false;
             for (int row = 0; row < KeyCount(); ++row) isKey |= std::wstring(KeyName(row)) == ActiveAliasTarget(i);
@@ -248,9 +248,9 @@ TEST(KeyTableInvariants, AliasTargetsAreKeyNamesAndNoneIsALaterAlias) {
 }
 
 TEST(KeyTableInvariants, EveryCellIsAMarkOrACodeWithItsColumnsModifierBits) {
-    for (const Generation& g : Generations) {
-        SCOPED_TRACE(GenerationLabel(g.current));
-        KeyGenerationScope generation(g.current);
+    for (const Generation& gen : Generations) {
+        SCOPED_TRACE(GenerationLabel(gen.current));
+        KeyGenerationScope generation(gen.current);
         for (int row = 0; row < KeyCount(); ++row) {
             bool hasCode = false;
             for (int column = 0; column < KeyColumnCount(); ++column) {
@@ -268,9 +268,9 @@ TEST(KeyTableInvariants, EveryCellIsAMarkOrACodeWithItsColumnsModifierBits) {
 }
 
 TEST(KeyTableInvariants, OnlyLegacyCtrlShiftNumMinusAndNumPlusShareACode) {
-    for (const Generation& g : Generations) {
-        SCOPED_TRACE(GenerationLabel(g.current));
-        KeyGenerationScope generation(g.current);
+    for (const Generation& gen : Generations) {
+        SCOPED_TRACE(GenerationLabel(gen.current));
+        KeyGenerationScope generation(gen.current);
         std::map<KeyCode, std::vector<std::wstring>> cellsOfCode;
         for (int row = 0; row < KeyCount(); ++row) {
             for (int column = 0; column < KeyColumnCount(); ++column) {
@@ -283,7 +283,7 @@ TEST(KeyTableInvariants, OnlyLegacyCtrlShiftNumMinusAndNumPlusShareACode) {
             if (cells.size() > 1) shared[code] = cells;
         }
         std::map<KeyCode, std::vector<std::wstring>> expected;
-        if (!g.current) expected[0x3004A] = {L"Ctrl-Shift-Num-", L"Ctrl-Shift-Num+"};
+        if (!gen.current) expected[0x3004A] = {L"Ctrl-Shift-Num-", L"Ctrl-Shift-Num+"};
         EXPECT_EQ(expected, shared);
     }
 }

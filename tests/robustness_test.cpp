@@ -1125,18 +1125,18 @@ TEST_F(RobustnessTest, ARandomMixOfKeystrokesCommandsAndRestartsKeepsEveryRule) 
     SetCurrentDirectoryW(L"\\");
     RemoveFolder(files.folder);
 
-    const Tally& t = job.outcome.tally;
+    const Tally& tally = job.outcome.tally;
     std::printf(
         "robustness run: seed %llu, %ld of %ld steps: %ld keystrokes (%ld taken), %ld commands "
         "(results 0/1/2: %ld/%ld/%ld; %ld overflows, %ld lists, %ld helps; saved %ld HKCU, %ld HKLM), "
         "%ld restarts\n",
-        static_cast<unsigned long long>(job.parameters.seed), t.steps, job.parameters.steps, t.keystrokes, t.taken,
-        t.commands, t.results[0], t.results[1], t.results[2], t.overflows, t.lists, t.helps, t.savedUser,
-        t.savedMachine, t.restarts);
+        static_cast<unsigned long long>(job.parameters.seed), tally.steps, job.parameters.steps, tally.keystrokes,
+        tally.taken, tally.commands, tally.results[0], tally.results[1], tally.results[2], tally.overflows, tally.lists,
+        tally.helps, tally.savedUser, tally.savedMachine, tally.restarts);
     std::printf(
         "  %ld commands foreseen exactly, %ld keystrokes taken by name, %ld reports with a file sound; messages:",
-        t.foreseen, t.takenByName, t.fileSounds);
-    for (const auto& [message, count] : t.messages) std::printf(" \"%s\" %ld,", Visible(message).c_str(), count);
+        tally.foreseen, tally.takenByName, tally.fileSounds);
+    for (const auto& [message, count] : tally.messages) std::printf(" \"%s\" %ld,", Visible(message).c_str(), count);
     std::printf("\n");
     if (!job.outcome.failure.empty()) ADD_FAILURE() << job.outcome.failure;
 }

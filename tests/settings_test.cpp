@@ -32,19 +32,20 @@ Snapshot Current() {
 
 // Through the one function that changes the settings: a field of
 // SettingUnset is left as it is.
-void Apply(const Snapshot& s) {
+void Apply(const Snapshot& snapshot) {
     SettingsCandidate candidate;
-    candidate.hotkey = s.hotkey;
-    candidate.success.code = s.success;
-    candidate.failure.code = s.failure;
-    lstrcpynW(candidate.success.file, s.successFile.c_str(), TextCapacity);
-    lstrcpynW(candidate.failure.file, s.failureFile.c_str(), TextCapacity);
+    candidate.hotkey = snapshot.hotkey;
+    candidate.success.code = snapshot.success;
+    candidate.failure.code = snapshot.failure;
+    lstrcpynW(candidate.success.file, snapshot.successFile.c_str(), TextCapacity);
+    lstrcpynW(candidate.failure.file, snapshot.failureFile.c_str(), TextCapacity);
     ApplySettings(candidate);
 }
 
-std::string Describe(const Snapshot& s) {
-    return "hotkey " + std::to_string(s.hotkey) + ", success " + std::to_string(s.success) + " \"" +
-           Visible(s.successFile) + "\", failure " + std::to_string(s.failure) + " \"" + Visible(s.failureFile) + "\"";
+std::string Describe(const Snapshot& snapshot) {
+    return "hotkey " + std::to_string(snapshot.hotkey) + ", success " + std::to_string(snapshot.success) + " \"" +
+           Visible(snapshot.successFile) + "\", failure " + std::to_string(snapshot.failure) + " \"" +
+           Visible(snapshot.failureFile) + "\"";
 }
 
 class SettingsTest : public HostFixture {

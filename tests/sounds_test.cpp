@@ -59,14 +59,15 @@ protected:
         HostFixture::TearDown();
     }
 
-    ImportHook hook_{GetModuleHandleW(nullptr), "winmm.dll", "PlaySoundW", reinterpret_cast<void*>(&RecordPlaySound)};
+    const ImportHook& Hook() const { return hook_; }
 
 private:
+    ImportHook hook_{GetModuleHandleW(nullptr), "winmm.dll", "PlaySoundW", reinterpret_cast<void*>(&RecordPlaySound)};
     HMODULE savedModule_ = nullptr;
 };
 
 TEST_F(PlaybackTest, EachCodeMakesItsOneCall) {
-    ASSERT_NE(nullptr, hook_.original()) << "the test program does not import PlaySoundW";
+    ASSERT_NE(nullptr, Hook().original()) << "the test program does not import PlaySoundW";
     ASSERT_NE(nullptr, Shipped().module);
 
     enum Kind { Nothing, Honk, Play };
@@ -686,14 +687,18 @@ protected:
         AskedIsFile.clear();
     }
 
+    const ImportHook& TrueNameHook() const { return trueName_; }
+    const ImportHook& IsFileHook() const { return isFile_; }
+
+private:
     const HMODULE self_ = GetModuleHandleW(nullptr);
     ImportHook trueName_{self_, "TakeCmd.dll", "QueryTrueName", reinterpret_cast<void*>(&FakeQueryTrueName)};
     ImportHook isFile_{self_, "TakeCmd.dll", "QueryIsFile", reinterpret_cast<void*>(&FakeQueryIsFile)};
 };
 
 TEST_F(FakeHostFileTest, ExtensionIsTheFirstDotAfterTheLastSlashOfEitherKind) {
-    ASSERT_NE(nullptr, trueName_.original());
-    ASSERT_NE(nullptr, isFile_.original());
+    ASSERT_NE(nullptr, TrueNameHook().original());
+    ASSERT_NE(nullptr, IsFileHook().original());
     struct Case {
         const wchar_t* trueName;
         bool accepted;

@@ -342,6 +342,7 @@ protected:
         return arguments;
     }
 
+private:
     Neighbours neighbours_;
 };
 

@@ -32,8 +32,8 @@ KeyCode PlainParse(const wchar_t* text, const Row (&rows)[Rows], const Alias (&a
         if (*p == L'-' && length > 0) {
             token[length] = 0;
             int bit = 0;
-            for (const auto& w : words) {
-                if (PlainSameName(token, w.word)) bit = w.bit;
+            for (const auto& entry : words) {
+                if (PlainSameName(token, entry.word)) bit = entry.bit;
             }
             if (!bit) return 0;
             mask |= bit;

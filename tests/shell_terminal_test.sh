@@ -58,10 +58,16 @@ run() {
     fi
 }
 
-start_shell() {
+new_session() {
     tm new-session -d -s test -x 120 -y 60 \
         "python3 '$source/scripts/terminal-keys.py' '$build/scratch/wine-run' '$build/bin/standin-shell.exe';
-         echo \"[shell ended: \$?]\"; sleep 60" || {
+         echo \"[shell ended: \$?]\"; sleep 60"
+}
+
+# A tmux server that fails to start (seen once on a loaded machine: "server
+# exited unexpectedly") is tmux's, not the shell's: it gets a second try.
+start_shell() {
+    new_session || { sleep 1 && new_session; } || {
         echo "FAILED: cannot start tmux"
         exit 1
     }

@@ -470,8 +470,10 @@ def riff(*chunks, declared=None):
 
 
 def wave_lengths():
-    write("wave_length", "built-in-sound", (FUZZ.parent / "sounds" / "success.wav").read_bytes())
-    write("wave_length", "one-second", riff(chunk(b"fmt ", pcm()), chunk(b"data", bytes(44100))))
+    # The targets read at most 4096 bytes (run.sh): of the built-in sound,
+    # its header and the start of its data.
+    write("wave_length", "built-in-sound-head", (FUZZ.parent / "sounds" / "success.wav").read_bytes()[:4096])
+    write("wave_length", "one-second", riff(chunk(b"fmt ", pcm(rate=1000, bits=8)), chunk(b"data", bytes(1000))))
     write("wave_length", "rounded-up", riff(chunk(b"fmt ", pcm(rate=3, bits=8)), chunk(b"data", b"\1")))
     write("wave_length", "data-first", riff(chunk(b"data", bytes(10)), chunk(b"fmt ", pcm())))
     write("wave_length", "odd-chunk-padded", riff(chunk(b"LIST", b"abc"), chunk(b"fmt ", pcm()), chunk(b"data", b"x")))
@@ -485,15 +487,15 @@ def wave_lengths():
     write("wave_length", "rate-largest", riff(chunk(b"fmt ", struct.pack("<HHIIHH", 1, 8, 0xFFFFFFFF, 0, 0xFFFF, 16)),
                                                chunk(b"data", bytes(2))))
     write("wave_length", "no-data", riff(chunk(b"fmt ", pcm())))
-    write("wave_length", "two-of-each", riff(chunk(b"fmt ", pcm(rate=8000)), chunk(b"data", bytes(16000)),
+    write("wave_length", "two-of-each", riff(chunk(b"fmt ", pcm(rate=1000, bits=8)), chunk(b"data", bytes(2000)),
                                               chunk(b"fmt ", pcm(rate=1)), chunk(b"data", bytes(1))))
     write("wave_length", "header-7-bytes-left", riff(chunk(b"fmt ", pcm())) + b"data\0\0\0")
     write("wave_length", "not-riff", b"RIFX" + riff(chunk(b"fmt ", pcm()), chunk(b"data", bytes(4)))[4:])
     write("wave_length", "not-wave", riff(chunk(b"fmt ", pcm()))[:8] + b"AVI ")
     write("wave_length", "riff-only", b"RIFF\0\0\0\0WAVE")
     write("wave_length", "riff-10-bytes", b"RIFF\0\0\0\0WA")
-    write("wave_length", "two-fmt-then-data", riff(chunk(b"fmt ", pcm(rate=8000)), chunk(b"fmt ", pcm(rate=1)),
-                                                    chunk(b"data", bytes(16000))))
+    write("wave_length", "two-fmt-then-data", riff(chunk(b"fmt ", pcm(rate=1000, bits=8)), chunk(b"fmt ", pcm(rate=1)),
+                                                    chunk(b"data", bytes(2000))))
 
 
 # ---- dictionaries ----------------------------------------------------------------------------------------

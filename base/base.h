@@ -100,8 +100,14 @@ bool TextEquals(const wchar_t* a, const wchar_t* b);
 constexpr wchar_t FoldAscii(wchar_t c) {
     return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
 }
-// Whole-text comparison with A-Z equal to a-z.
-bool EqualsIgnoringCase(const wchar_t* a, const wchar_t* b);
+// Whole-text comparison with A-Z equal to a-z; constexpr, so that the
+// tables' compile-time checks compare names as the lookups do.
+constexpr bool EqualsIgnoringCase(const wchar_t* a, const wchar_t* b) {
+    for (;; ++a, ++b) {
+        if (FoldAscii(*a) != FoldAscii(*b)) return false;
+        if (!*a) return true;
+    }
+}
 // Whether text begins with prefix, with A-Z equal to a-z.
 bool StartsWithIgnoringCase(const wchar_t* text, const wchar_t* prefix);
 // Changes a-z to A-Z in place.

@@ -57,13 +57,6 @@ bool TextEquals(const wchar_t* a, const wchar_t* b) {
     }
 }
 
-bool EqualsIgnoringCase(const wchar_t* a, const wchar_t* b) {
-    for (;; ++a, ++b) {
-        if (FoldAscii(*a) != FoldAscii(*b)) return false;
-        if (!*a) return true;
-    }
-}
-
 bool StartsWithIgnoringCase(const wchar_t* text, const wchar_t* prefix) {
     for (; *prefix; ++text, ++prefix) {
         if (FoldAscii(*text) != FoldAscii(*prefix)) return false;

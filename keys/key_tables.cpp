@@ -229,14 +229,6 @@ constexpr uint8_t ModifierWordBits[ModifierWordCount] = {
     ModifierShift, ModifierShift, ModifierCtrl, ModifierCtrl, ModifierCtrl, ModifierCtrl, ModifierAlt, ModifierAlt,
 };
 
-// Whole texts equal with A-Z equal to a-z.
-constexpr bool SameFolded(const wchar_t* a, const wchar_t* b) {
-    for (;; ++a, ++b) {
-        if (FoldAscii(*a) != FoldAscii(*b)) return false;
-        if (!*a) return true;
-    }
-}
-
 constexpr uint32_t HashOf(const wchar_t* text) {
     uint32_t hash = KeyNameHashSeed;
     for (; *text; ++text) hash = KeyNameHash(hash, FoldAscii(*text));
@@ -254,11 +246,11 @@ template <typename Row, size_t RowCount, typename Alias, size_t AliasCount> stru
     constexpr int RowNamedBy(const wchar_t* text) const {
         const wchar_t* name = text;
         for (const Alias& alias : aliases) {
-            if (SameFolded(name, alias.alias)) name = alias.name;
+            if (EqualsIgnoringCase(name, alias.alias)) name = alias.name;
         }
         int found = -1;
         for (size_t row = 0; row < RowCount; ++row) {
-            if (SameFolded(name, rows[row].name)) found = static_cast<int>(row);
+            if (EqualsIgnoringCase(name, rows[row].name)) found = static_cast<int>(row);
         }
         return found;
     }
@@ -280,7 +272,7 @@ struct IndexBuilder {
         int slot = KeyNameSlot(hash);
         for (; table.slots[slot] != 0; slot = (slot + 1) % KeyNameSlots) {
             const KeyNameEntry& entry = table.entries[(table.slots[slot] & 0xFF) - 1];
-            if (SameFolded(text, KeyNameText(entry.source, entry.index))) return;
+            if (EqualsIgnoringCase(text, KeyNameText(entry.source, entry.index))) return;
         }
         KeyNameEntry entry{
             source,
@@ -288,7 +280,7 @@ struct IndexBuilder {
             0,
             {static_cast<int8_t>(Legacy.RowNamedBy(text)), static_cast<int8_t>(Current.RowNamedBy(text))}};
         for (int word = 0; word < ModifierWordCount; ++word) {
-            if (SameFolded(text, ModifierWords[word])) entry.modifier = ModifierWordBits[word];
+            if (EqualsIgnoringCase(text, ModifierWords[word])) entry.modifier = ModifierWordBits[word];
         }
         if (count < KeyNameCount) table.entries[count] = entry;
         ++count;

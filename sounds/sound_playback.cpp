@@ -8,20 +8,14 @@
 namespace {
 
 // The sound table's system sounds, each with the platform's alias id.
-constexpr DWORD TableAlias(SoundCode code) {
-    for (const SoundRow& row : SoundTable) {
-        if (row.code == code) return row.alias;
-    }
-    return 0;
-}
-static_assert(TableAlias(SoundAsterisk) == SND_ALIAS_SYSTEMASTERISK);
-static_assert(TableAlias(SoundQuestion) == SND_ALIAS_SYSTEMQUESTION);
-static_assert(TableAlias(SoundHand) == SND_ALIAS_SYSTEMHAND);
-static_assert(TableAlias(SoundExit) == SND_ALIAS_SYSTEMEXIT);
-static_assert(TableAlias(SoundStart) == SND_ALIAS_SYSTEMSTART);
-static_assert(TableAlias(SoundWelcome) == SND_ALIAS_SYSTEMWELCOME);
-static_assert(TableAlias(SoundExclamation) == SND_ALIAS_SYSTEMEXCLAMATION);
-static_assert(TableAlias(SoundDefault) == SND_ALIAS_SYSTEMDEFAULT);
+static_assert(FindSoundRow(SoundAsterisk)->alias == SND_ALIAS_SYSTEMASTERISK);
+static_assert(FindSoundRow(SoundQuestion)->alias == SND_ALIAS_SYSTEMQUESTION);
+static_assert(FindSoundRow(SoundHand)->alias == SND_ALIAS_SYSTEMHAND);
+static_assert(FindSoundRow(SoundExit)->alias == SND_ALIAS_SYSTEMEXIT);
+static_assert(FindSoundRow(SoundStart)->alias == SND_ALIAS_SYSTEMSTART);
+static_assert(FindSoundRow(SoundWelcome)->alias == SND_ALIAS_SYSTEMWELCOME);
+static_assert(FindSoundRow(SoundExclamation)->alias == SND_ALIAS_SYSTEMEXCLAMATION);
+static_assert(FindSoundRow(SoundDefault)->alias == SND_ALIAS_SYSTEMDEFAULT);
 
 // An asynchronous sound plays on a thread of winmm.dll that outlives the
 // PlaySoundW call, and even a stopped sound's thread runs on briefly. When

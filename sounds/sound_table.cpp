@@ -1,14 +1,7 @@
-// The sound table read both ways: a code's row and name, a name's code.
+// The sound table read both ways: a code's name, a name's code.
 #include "sounds/sound_table.h"
 
 namespace {
-
-constexpr bool SameIgnoringCase(const wchar_t* a, const wchar_t* b) {
-    for (;; ++a, ++b) {
-        if (FoldAscii(*a) != FoldAscii(*b)) return false;
-        if (!*a) return true;
-    }
-}
 
 // No name is another's, ignoring ASCII case, and no code has two rows: so
 // a name gives one code whatever order the rows are read in, and a code one
@@ -19,7 +12,7 @@ constexpr bool EachNameAndCodeOnce() {
             if (&other != &row && other.code == row.code) return false;
             for (const auto& name : row.names) {
                 for (const auto& otherName : other.names) {
-                    if (name[0] && &name != &otherName && SameIgnoringCase(name, otherName)) return false;
+                    if (name[0] && &name != &otherName && EqualsIgnoringCase(name, otherName)) return false;
                 }
             }
         }
@@ -29,13 +22,6 @@ constexpr bool EachNameAndCodeOnce() {
 static_assert(EachNameAndCodeOnce(), "a sound name or code stands twice in the table");
 
 }  // namespace
-
-const SoundRow* FindSoundRow(SoundCode code) {
-    for (const SoundRow& row : SoundTable) {
-        if (row.code == code) return &row;
-    }
-    return nullptr;
-}
 
 const wchar_t* SoundName(SoundCode code) {
     const SoundRow* row = FindSoundRow(code);

@@ -40,7 +40,12 @@ inline constexpr SoundRow SoundTable[] = {
 // clang-format on
 
 // The row of code, or null when the code has none.
-const SoundRow* FindSoundRow(SoundCode code);
+constexpr const SoundRow* FindSoundRow(SoundCode code) {
+    for (const SoundRow& row : SoundTable) {
+        if (row.code == code) return &row;
+    }
+    return nullptr;
+}
 // The code of the sound named text, ignoring ASCII case, or -1 when no
 // sound has that name.
 SoundCode FindSoundName(const wchar_t* text);

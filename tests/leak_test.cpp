@@ -14,6 +14,7 @@
 #include "standin/import_patch/import_patch.h"
 #include "standin/program_folder.h"
 #include "standin/takecmd/standin.h"
+#include "tests/support/plugin_exports.h"
 #include "tests/support/registry_store.h"
 #include "tests/support/robustness_inputs.h"
 #include "tests/support/wave_file.h"
@@ -343,10 +344,6 @@ HRSRC WINAPI CountFindResource(HMODULE module, LPCWSTR name, LPCWSTR type) {
 
 // ---- One loaded clavonet.dll ----------------------------------------------
 
-template <typename F> F Export(HMODULE module, const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 template <auto Replacement>
 void Hook(std::vector<std::unique_ptr<ImportHook>>& hooks, HMODULE module, const char* dll, const char* name) {
     hooks.push_back(std::make_unique<ImportHook>(module, dll, name, reinterpret_cast<void*>(Replacement)));
@@ -374,13 +371,7 @@ public:
         Hook<&CountPlaySound>(hooks_, module_, "winmm.dll", "PlaySoundW");
         Hook<&CountGetModuleHandleEx>(hooks_, module_, "kernel32.dll", "GetModuleHandleExW");
         Hook<&CountFindResource>(hooks_, module_, "kernel32.dll", "FindResourceW");
-        getInfo_ = Export<void* (*)()>(module_, "GetPluginInfo");
-        initialize_ = Export<int (*)()>(module_, "InitializePlugin");
-        shutdown_ = Export<int (*)()>(module_, "ShutdownPlugin");
-        command_ = Export<int (*)(wchar_t*)>(module_, "clavonet");
-        key_ = Export<int (*)(KeyEventRecord*)>(module_, "key");
-        usage_ = Export<int (*)(const wchar_t*, wchar_t*)>(module_, "Usage");
-        help_ = Export<int (*)(const wchar_t*, ...)>(module_, "Help");
+        exports_ = FindExports(module_);
     }
     ~Plugin() { Unload(); }
     Plugin(const Plugin&) = delete;
@@ -390,36 +381,28 @@ public:
     bool Ready() const {
         bool hooked = true;
         for (const auto& hook : hooks_) hooked = hooked && hook->original();
-        return module_ && hooked && getInfo_ && initialize_ && shutdown_ && command_ && key_ && usage_ && help_;
+        return hooked && exports_.Complete();
     }
-    void Start() {
-        getInfo_();
-        initialize_();
+    void Start() const {
+        exports_.GetPluginInfo();
+        exports_.InitializePlugin();
     }
-    int Command(const std::wstring& arguments) {
+    int Command(const std::wstring& arguments) const {
         std::vector<wchar_t> text(arguments.begin(), arguments.end());
         text.push_back(0);
-        return command_(text.data());
+        return exports_.clavonet(text.data());
     }
-    // Alt-C as a current host reports it, on this command line.
-    void Copy(std::wstring& line) {
-        wchar_t name[16] = L"Alt-C";
-        KeyEventRecord record{};
-        record.keyCode = 0x1002E;
-        record.commandLine = line.data();
-        record.keyName = name;
-        key_(&record);
-    }
-    void AskUsageAndHelp() {
+    void Copy(std::wstring& line) const { PressAltC(exports_, line.data()); }
+    void AskUsageAndHelp() const {
         wchar_t usage[TextCapacity] = {};
-        usage_(L"clavonet", usage);
-        help_(L"clavonet");
+        exports_.Usage(L"clavonet", usage);
+        exports_.Help(L"clavonet");
     }
     // ShutdownPlugin, then FreeLibrary; the hooks go first, while the
     // module they patch is still there.
     void Unload() {
         if (!module_) return;
-        shutdown_();
+        exports_.ShutdownPlugin();
         hooks_.clear();
         FreeLibrary(module_);
         module_ = nullptr;
@@ -429,13 +412,7 @@ public:
 private:
     HMODULE module_;
     std::vector<std::unique_ptr<ImportHook>> hooks_;
-    void* (*getInfo_)() = nullptr;
-    int (*initialize_)() = nullptr;
-    int (*shutdown_)() = nullptr;
-    int (*command_)(wchar_t*) = nullptr;
-    int (*key_)(KeyEventRecord*) = nullptr;
-    int (*usage_)(const wchar_t*, wchar_t*) = nullptr;
-    int (*help_)(const wchar_t*, ...) = nullptr;
+    ShippedExports exports_{};
 };
 
 // ---- The runs ---------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "standin/import_patch/import_patch.h"
 #include "standin/program_folder.h"
 #include "standin/takecmd/standin.h"
+#include "tests/support/plugin_exports.h"
 #include "tests/support/test_main.h"
 #include "tests/support/visible_text.h"
 #include "tests/support/wave_file.h"
@@ -27,61 +28,41 @@
 
 namespace {
 
-template <typename F> F Export(HMODULE module, const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 // The shipped DLL as a host drives it: load, start, copy, stop, unload.
 class HostedPlugin {
 public:
-    HostedPlugin()
-        : module_(LoadLibraryW((ProgramFolder() + L"clavonet.dll").c_str())),
-          getInfo_(Export<void* (*)()>(module_, "GetPluginInfo")),
-          initialize_(Export<int (*)()>(module_, "InitializePlugin")),
-          shutdown_(Export<int (*)()>(module_, "ShutdownPlugin")),
-          command_(Export<int (*)(wchar_t*)>(module_, "clavonet")),
-          key_(Export<int (*)(KeyEventRecord*)>(module_, "key")) {}
+    HostedPlugin() : exports_(FindExports(LoadLibraryW((ProgramFolder() + L"clavonet.dll").c_str()))) {}
     ~HostedPlugin() { Unload(); }
     HostedPlugin(const HostedPlugin&) = delete;
     HostedPlugin& operator=(const HostedPlugin&) = delete;
 
-    HMODULE module() const { return module_; }
-    bool Ready() const { return module_ && getInfo_ && initialize_ && shutdown_ && command_ && key_; }
-    void Start() {
-        getInfo_();
-        initialize_();
+    HMODULE module() const { return exports_.module; }
+    bool Ready() const { return exports_.Complete(); }
+    void Start() const {
+        exports_.GetPluginInfo();
+        exports_.InitializePlugin();
     }
     // Chooses the success sound and copies with Alt-C; false if the option
     // was refused or the key not taken.
-    bool CopyWithSound(const std::wstring& soundOption) {
+    bool CopyWithSound(const std::wstring& soundOption) const {
         std::wstring arguments = L"/K:Alt-C /C:" + soundOption;
-        if (command_(arguments.data()) != 0) return false;
+        if (exports_.clavonet(arguments.data()) != 0) return false;
         wchar_t line[] = L"dir /s";
-        wchar_t name[16] = L"Alt-C";
-        KeyEventRecord record{};
-        record.keyCode = 0x1002E;
-        record.commandLine = line;
-        record.keyName = name;
-        key_(&record);
+        const bool taken = PressAltC(exports_, line);
         StandinClearCapturedOutput();
-        return record.keyCode == 0;
+        return taken;
     }
     // ShutdownPlugin's result, then FreeLibrary.
     int Unload() {
-        if (!module_) return 0;
-        const int result = shutdown_();
-        FreeLibrary(module_);
-        module_ = nullptr;
+        if (!exports_.module) return 0;
+        const int result = exports_.ShutdownPlugin();
+        FreeLibrary(exports_.module);
+        exports_.module = nullptr;
         return result;
     }
 
 private:
-    HMODULE module_;
-    void* (*getInfo_)();
-    int (*initialize_)();
-    int (*shutdown_)();
-    int (*command_)(wchar_t*);
-    int (*key_)(KeyEventRecord*);
+    ShippedExports exports_;
 };
 
 // Load, start, choose the success sound, copy with Alt-C, wait, stop, unload.
@@ -165,7 +146,8 @@ TEST(Unload, OnlyThePluginsOwnSoundIsStopped) {
     StandinSetVariable(L"noloadmsg", L"1");
     const HMODULE winmm = LoadLibraryW(L"winmm.dll");
     ASSERT_NE(nullptr, winmm);
-    const auto play = Export<decltype(&PlaySoundW)>(winmm, "PlaySoundW");
+    const auto play =
+        reinterpret_cast<decltype(&PlaySoundW)>(reinterpret_cast<void*>(GetProcAddress(winmm, "PlaySoundW")));
     ASSERT_NE(nullptr, play);
     const std::wstring tone = TemporaryFile(L"clavonet-unload-plugin.wav");
     const std::wstring hostTone = TemporaryFile(L"clavonet-unload-host.wav");

@@ -2,30 +2,8 @@
 
 #include <vector>
 
-namespace {
-
-template <typename F> F Export(HMODULE module, const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-ShippedExports LoadShipped() {
-    ShippedExports exports{};
-    exports.module = LoadLibraryW((ProgramFolder() + L"clavonet.dll").c_str());
-    if (!exports.module) return exports;
-    exports.GetPluginInfo = Export<decltype(exports.GetPluginInfo)>(exports.module, "GetPluginInfo");
-    exports.InitializePlugin = Export<decltype(exports.InitializePlugin)>(exports.module, "InitializePlugin");
-    exports.ShutdownPlugin = Export<decltype(exports.ShutdownPlugin)>(exports.module, "ShutdownPlugin");
-    exports.key = Export<decltype(exports.key)>(exports.module, "key");
-    exports.clavonet = Export<decltype(exports.clavonet)>(exports.module, "clavonet");
-    exports.Usage = Export<decltype(exports.Usage)>(exports.module, "Usage");
-    exports.Help = Export<decltype(exports.Help)>(exports.module, "Help");
-    return exports;
-}
-
-}  // namespace
-
 const ShippedExports& Shipped() {
-    static const ShippedExports exports = LoadShipped();
+    static const ShippedExports exports = FindExports(LoadLibraryW((ProgramFolder() + L"clavonet.dll").c_str()));
     return exports;
 }
 

@@ -7,22 +7,12 @@
 #include "standin/import_patch/import_patch.h"
 #include "standin/program_folder.h"
 #include "standin/takecmd/standin.h"
+#include "tests/support/plugin_exports.h"
 #include "tests/support/visible_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-struct ShippedExports {
-    HMODULE module;
-    PluginInfo* (*GetPluginInfo)();
-    int (*InitializePlugin)();
-    int (*ShutdownPlugin)();
-    int (*key)(KeyEventRecord*);
-    int (*clavonet)(wchar_t*);
-    int (*Usage)(const wchar_t*, wchar_t*);
-    int (*Help)(const wchar_t*, ...);
-};
 
 // Loads bin/clavonet.dll once per process and resolves its seven exports.
 const ShippedExports& Shipped();

@@ -4,6 +4,8 @@
 // includes another folder.
 #pragma once
 
+#include "base/version.h"
+
 #include <windows.h>
 
 #include <cstddef>
@@ -12,10 +14,10 @@
 // ---- Identity ---------------------------------------------------------------
 
 inline constexpr wchar_t PluginName[] = L"Clavonet";
-inline constexpr unsigned VersionMajor = 1;
-inline constexpr unsigned VersionMinor = 0;
-inline constexpr unsigned VersionBuild = 5;
-inline constexpr unsigned VersionRevision = 3;
+inline constexpr unsigned VersionMajor = CLAVONET_VERSION_MAJOR;
+inline constexpr unsigned VersionMinor = CLAVONET_VERSION_MINOR;
+inline constexpr unsigned VersionBuild = CLAVONET_VERSION_BUILD;
+inline constexpr unsigned VersionRevision = CLAVONET_VERSION_REVISION;
 inline constexpr wchar_t PlatformTag[] = L"x64";
 
 // The plug-in's own module, kept at load; the built-in sound lives in it.

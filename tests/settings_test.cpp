@@ -1,8 +1,8 @@
 // The settings record, the one function that changes it, and its registry
 // copy: what a candidate set changes, what is loaded, what is rejected as a
 // whole, what is written and how write failures are reported.
-#include "settings/settings.h"
 #include "plugin/plugin.h"
+#include "settings/settings_store.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/registry_store.h"
 #include "tests/support/watched_calls.h"

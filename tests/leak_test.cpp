@@ -431,15 +431,13 @@ protected:
         StandinResetVariables();
         StandinSetVariable(L"noloadmsg", L"1");
         StandinCaptureOutput(1);
-        DeleteSettingsKey(HKEY_CURRENT_USER);
-        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+        DeleteSavedSettings();
     }
     void TearDown() override {
         Fail = Failing::Nothing;
         SoundsPlay = true;
         StandinCaptureOutput(0);
-        DeleteSettingsKey(HKEY_CURRENT_USER);
-        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+        DeleteSavedSettings();
     }
 
     // Each step's balances must come back to where they were.

@@ -241,7 +241,7 @@ TEST_F(CommandTest, AFailedSaveReportsTheSystemErrorAndKeepsTheNewValues) {
     {
         const ImportHook hook(Shipped().module, "advapi32.dll", "RegSetValueExW",
                               reinterpret_cast<void*>(&RefuseTheHotkey));
-        RealSetValue = hook.original_as<decltype(RealSetValue)>();
+        RealSetValue = hook.originalAs<decltype(RealSetValue)>();
         ASSERT_NE(nullptr, RealSetValue);
         EnterBatchFile(L"C:\\save.btm", L"4");
         EXPECT_EQ(2, Command(L"/C:none /S"));

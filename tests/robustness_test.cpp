@@ -732,7 +732,7 @@ Refusal Run::RefuseSaves(std::optional<ImportHook>& refusing) {
         refusing.emplace(Shipped().module, "advapi32.dll", "RegCreateKeyExW", reinterpret_cast<void*>(&RefuseToCreate));
     } else {
         refusing.emplace(Shipped().module, "advapi32.dll", "RegSetValueExW", reinterpret_cast<void*>(&RefuseTheHotkey));
-        PassedSetValue = refusing->original_as<decltype(PassedSetValue)>();
+        PassedSetValue = refusing->originalAs<decltype(PassedSetValue)>();
     }
     step_.note = std::string("the registry refuses ") +
                  (refusal == RefuseKey ? "to create the key" : "the hotkey value") + " with status " +

@@ -156,7 +156,7 @@ LSTATUS WINAPI RecordSetValue(HKEY key, LPCWSTR name, DWORD reserved, DWORD type
 TEST_F(SettingsTest, TheByteCountOfEachWriteCoversTheValueAndTheTerminator) {
     const ImportHook hook(GetModuleHandleW(nullptr), "advapi32.dll", "RegSetValueExW",
                           reinterpret_cast<void*>(&RecordSetValue));
-    PassSetValue = hook.original_as<decltype(PassSetValue)>();
+    PassSetValue = hook.originalAs<decltype(PassSetValue)>();
     ASSERT_NE(nullptr, PassSetValue);
     const std::wstring successFile = L"C:\\s.wav";
     const std::wstring folder = L"D:\\\u00DCn\u00EFc\u00F8d\u00E9 ";
@@ -372,7 +372,7 @@ TEST_F(SettingsTest, AFullSizeNameIsReadUpToItsFirstNul) {
     };
     const ImportHook hook(GetModuleHandleW(nullptr), "advapi32.dll", "RegQueryValueExW",
                           reinterpret_cast<void*>(&QueryAsWindows));
-    RealQueryValue = hook.original_as<decltype(RealQueryValue)>();
+    RealQueryValue = hook.originalAs<decltype(RealQueryValue)>();
     ASSERT_NE(nullptr, RealQueryValue);
     Complete(0x1003F, 30, 29);
     for (const auto& c : cases) {
@@ -452,7 +452,7 @@ TEST_F(SettingsTest, AFailedWriteIsReportedAndTheOthersAreStillWritten) {
     };
     const ImportHook hook(GetModuleHandleW(nullptr), "advapi32.dll", "RegSetValueExW",
                           reinterpret_cast<void*>(&FailSomeWrites));
-    RealSetValue = hook.original_as<decltype(RealSetValue)>();
+    RealSetValue = hook.originalAs<decltype(RealSetValue)>();
     ASSERT_NE(nullptr, RealSetValue);
     for (const Case& c : cases) {
         DeleteSettingsKey(HKEY_CURRENT_USER);

@@ -1,5 +1,5 @@
 // The host's usage request for the plug-in's commands: the syntax line and
-// what follows it. Pure: no platform call.
+// what follows it.
 #include "command/command_texts.h"
 
 #include <iterator>

@@ -19,14 +19,14 @@ struct SettingsRecord {
 extern const SettingsRecord& PluginSettings;
 
 // A sound to set: its code and, with code 30, its file's name. The code
-// a choice is made with, -1, leaves the sound as it is.
+// starts unset, -1, which leaves the sound as it is.
 struct SoundChoice {
     SoundCode code = -1;
     wchar_t file[TextCapacity] = {};
 };
 
-// New values for the settings, all of them or some: a field left as the
-// candidate was made (-1, unset) keeps the value in force.
+// New values for the settings, all of them or some: a field left unset,
+// as every field starts (-1), keeps the value in force.
 struct SettingsCandidate {
     KeyCode hotkey = -1;
     SoundChoice success;

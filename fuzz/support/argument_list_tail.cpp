@@ -9,8 +9,8 @@
 #include <cstddef>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    constexpr size_t end = offsetof(ArgumentList, argbuf) + sizeof ArgumentList::argbuf;
-    static_assert(end <= sizeof(ArgumentList));
-    ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(&ArgList) + end, sizeof(ArgumentList) - end);
+    constexpr size_t End = offsetof(ArgumentList, argbuf) + sizeof ArgumentList::argbuf;
+    static_assert(End <= sizeof(ArgumentList));
+    ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(&ArgList) + End, sizeof(ArgumentList) - End);
     return 0;
 }

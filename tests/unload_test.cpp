@@ -218,7 +218,10 @@ TEST(Unload, EverySoundIsStoppedOnlyWhileTheBuiltInSoundMayPlay) {
         {"after the built-in sound and then a system sound", {L"Success", L"Exclamation"}, 5000, true, false},
         {"after the built-in sound ended", {L"Success"}, 5000 + MayPlayFor, true, false},
         {"while the built-in sound plays", {L"Success"}, 5000, false, true},
-        {"while the built-in sound may play, at the end of its margin", {L"Success"}, 5000 + MayPlayFor - 1, false,
+        {"while the built-in sound may play, at the end of its margin",
+         {L"Success"},
+         5000 + MayPlayFor - 1,
+         false,
          true},
         // The host's sound has cut the built-in sound off, but the plug-in
         // cannot know: the host's sound is stopped too.

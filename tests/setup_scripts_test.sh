@@ -7,7 +7,8 @@
 # records the DLL that the whole suite passed on, and only that one;
 # check-layers.sh refuses an include from a folder above or of another
 # folder's private header; make clean keeps the user's Wine prefixes, which
-# make clean-prefix deletes.
+# make clean-prefix deletes; make shell, demo, pictures and bench build no
+# test program.
 #
 # Usage: sh tests/setup_scripts_test.sh BUILD_DIR
 build=$(cd "${1:?usage: setup_scripts_test.sh BUILD_DIR}" && pwd) || exit 1
@@ -241,6 +242,20 @@ touch "$made/build/CMakeCache.txt"
 make_in_made clean-prefix
 [ "$(left)" = "./build ./build-clang ./build-clang/.lock ./build-fuzz ./build-fuzz/.lock ./build/.lock ./build/CMakeCache.txt " ] ||
     fail "make clean-prefix left $(left)"
+
+# What make shell, demo and pictures (SHELL_TARGETS) and make bench
+# (BENCH_TARGETS) build, as ninja would build it in this build folder: the
+# DLL and the program run, and nothing of the tests or GoogleTest.
+make_variable() { make -s -C "$scripts/.." --eval="print-variable: ; @echo \$($1)" print-variable; }
+shell_targets=$(make_variable SHELL_TARGETS)
+bench_targets=$(make_variable BENCH_TARGETS)
+[ -n "$shell_targets" ] && [ -n "$bench_targets" ] || fail "the Makefile names no SHELL_TARGETS or no BENCH_TARGETS"
+for target in $shell_targets $bench_targets; do
+    ninja -C "$build" -t inputs "$target" >"$work/inputs" 2>&1 || fail "ninja cannot list what $target needs: $(cat "$work/inputs")"
+    grep -qxF bin/clavonet.dll "$work/inputs" || fail "$target should build clavonet.dll"
+    grep -E '(^|/)(tests|googletest)/' "$work/inputs" >"$work/test-inputs" &&
+        fail "$target should build no test program, but needs $(head -n 3 "$work/test-inputs" | tr '\n' ' ')..."
+done
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

@@ -15,6 +15,8 @@
 # make lint   check the layout (clang-format) and clang-tidy's findings over
 #             all the C and C++ code (the plug-in, its tests, the stand-in
 #             host, the benchmark and the fuzz targets), and the include layers
+# make figures  measure (.ci/run on a clean clone of HEAD, the suite beside
+#             two busy loops, the benchmark) and write docs/figures.md
 # make clean  delete what the builds made, but not your Wine prefix
 # make clean-prefix  delete your Wine prefix and the settings saved in it
 BUILD := build
@@ -86,6 +88,12 @@ bench: build-bench
 
 pictures: build-shell
 	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/pictures.sh $(abspath $(BUILD))
+
+# The figures that change with the code and the machine's load, measured on
+# a clean clone of HEAD, with the date, the commit and the load.
+.PHONY: figures
+figures: deps
+	@/usr/bin/python3 scripts/figures.py . docs/figures.md
 
 # The fuzz targets: clang, AddressSanitizer and UBSan, on Linux itself.
 .PHONY: fuzz fuzz-build

@@ -7,7 +7,9 @@
 # the default hotkey Alt-C copying the line while the line stays as typed,
 # keys that are not the hotkey passed on, the modifier keys of the key event reaching the plug-in, a
 # legacy host and a host that reports keys by name, the clavonet command,
-# and Ctrl-D and exit ending the shell with their exit codes.
+# a line taken as typed (a UNC path keeps its two backslashes), and Ctrl-D
+# and exit ending the shell with their exit codes. Every check waits for
+# the screen it needs, never for a fixed time.
 #
 # Usage: sh tests/shell_terminal_test.sh BUILD_DIR
 # Exits 77 (skipped) when tmux is missing and cannot be installed.

@@ -15,8 +15,8 @@ enum class LineForm { Escaped, Typed };
 // The text the line stands for: its escapes replaced by the units they
 // stand for, or a typed line as it is.
 std::wstring Unescape(const std::wstring& line, LineForm form);
-// The text written in the form of the line that asked for it, so that
-// Unescape gives it back: each surrogate without its partner as \uXXXX
-// (upper-case hex), which no key types; in the escaped form also a
-// backslash as \\ where it would otherwise begin an escape.
+// The text written in the form of the line that asked for it: each
+// surrogate without its partner as \uXXXX (upper-case hex), which no key
+// types; in the escaped form also a backslash as \\ where it would otherwise
+// begin an escape, so that Unescape gives the text back.
 std::wstring Escape(const std::wstring& text, LineForm form);

@@ -13,6 +13,6 @@ using LineRunner = bool (*)(const std::wstring& line, LineForm form);
 // True when standard input is a console.
 bool InputIsConsole();
 // Reads key events, offering each to plugin's key handler, and runs each
-// line typed with runLine, as typed, until it or Ctrl-D ends the prompt. The plug-in
-// object may be unloaded and loaded again by runLine.
+// line typed with runLine, as typed, until it or Ctrl-D ends the prompt.
+// The plug-in object may be unloaded and loaded again by runLine.
 void RunPrompt(const LoadedPlugin& plugin, LineRunner runLine);

@@ -100,11 +100,10 @@ printf -- '-v\napt-get update -qq\nenv DEBIAN_FRONTEND=noninteractive apt-get in
 # locked.sh: a second command on the same folder says on standard error that
 # it waits, and runs once the first has ended.
 lock_folder="$work/lock-build"
-wait_for_file() {  # waits up to 20 s until the file $1 holds the text $2
-    tries=200
+wait_for_file() {  # waits up to two minutes until the file $1 holds the text $2
+    deadline=$(($(date +%s) + 120))
     until grep -qF -- "$2" "$1" 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
+        [ "$(date +%s)" -lt "$deadline" ] || return 1
         sleep 0.1
     done
 }
@@ -124,12 +123,14 @@ printf 'first\nfirst done\nsecond\n' | cmp -s - "$work/order" || fail "locked.sh
     fail "locked.sh: the waiting message is [$(cat "$work/waited")]"
 
 # A program that a command leaves running does not hold the lock; the
-# command's exit code is passed on; without a command, exit code 2.
+# command's exit code is passed on; without a command, exit code 2. The
+# program runs until it is ended here, longer than the second command may
+# take on a busy machine.
 # shellcheck disable=SC2016
-"$scripts/locked.sh" "$lock_folder" sh -c 'sleep 30 >/dev/null 2>&1 & echo $! >"$1"; exit 3' sh "$work/sleeper"
+"$scripts/locked.sh" "$lock_folder" sh -c 'sleep 600 >/dev/null 2>&1 & echo $! >"$1"; exit 3' sh "$work/sleeper"
 code=$?
 [ "$code" -eq 3 ] || fail "locked.sh should pass on the exit code 3, not $code"
-timeout 10 "$scripts/locked.sh" "$lock_folder" true 2>"$work/err"
+timeout 120 "$scripts/locked.sh" "$lock_folder" true 2>"$work/err"
 code=$?
 kill "$(cat "$work/sleeper")" 2>/dev/null
 [ "$code" -eq 0 ] && [ ! -s "$work/err" ] ||

@@ -247,7 +247,7 @@ make_in_made clean-prefix
 # What make shell, demo and pictures (SHELL_TARGETS) and make bench
 # (BENCH_TARGETS) build, as ninja would build it in this build folder: the
 # DLL and the program run, and nothing of the tests or GoogleTest.
-make_variable() { make -s -C "$scripts/.." --eval="print-variable: ; @echo \$($1)" print-variable; }
+make_variable() { make -s --no-print-directory -C "$scripts/.." --eval="print-variable: ; @echo \$($1)" print-variable; }
 shell_targets=$(make_variable SHELL_TARGETS)
 bench_targets=$(make_variable BENCH_TARGETS)
 [ -n "$shell_targets" ] && [ -n "$bench_targets" ] || fail "the Makefile names no SHELL_TARGETS or no BENCH_TARGETS"

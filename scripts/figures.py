@@ -14,6 +14,7 @@ and a new Wine prefix. The machine's 1-minute load average is sampled every
 clone is deleted either way.
 """
 
+import glob
 import os
 import re
 import shutil
@@ -26,6 +27,7 @@ import time
 
 SAMPLE_SECONDS = 5
 BUSY_PASSES = 3
+WINESERVER = "/usr/lib/wine/wineserver"
 
 
 class LoadSampler(threading.Thread):
@@ -216,7 +218,8 @@ def main(source, page):
              run_step("the fuzz replay", ["fuzz/run.sh", "replay", "build-fuzz"], clone, after_log)),
         ]
         bench_log = os.path.join(work, "bench.log")
-        steps.append(("`make bench`, the build done", run_step("make bench", ["make", "bench"], clone, bench_log)))
+        steps.append(("`make bench`, the build done",
+                      run_step("make bench", ["make", "--no-print-directory", "bench"], clone, bench_log)))
         # The user's prefix of the clone: nothing in .ci/run makes it.
         steps.append(("a new Wine prefix",
                       run_step("a new Wine prefix", ["build/wine-run", "cmd", "/c", "exit"], clone, after_log)))
@@ -233,6 +236,10 @@ def main(source, page):
         write_page(page, commit, started, ended, machine(), sampler.samples, log, busy_log, steps, after)
     finally:
         sampler.stop()
+        # A prefix's Wine server writes its registry as it ends, some seconds
+        # after the last program: the clone goes once they have ended.
+        for prefix in glob.glob(os.path.join(clone, "build*", "**", "wineprefix"), recursive=True):
+            subprocess.run([WINESERVER, "-w"], env=dict(os.environ, WINEPREFIX=prefix))
         shutil.rmtree(work, ignore_errors=True)
     print(f"figures: wrote {page}")
 

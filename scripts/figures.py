@@ -238,7 +238,8 @@ def main(source, page):
         sampler.stop()
         # A prefix's Wine server writes its registry as it ends, some seconds
         # after the last program: the clone goes once they have ended.
-        for prefix in glob.glob(os.path.join(clone, "build*", "**", "wineprefix"), recursive=True):
+        for prefix in glob.glob(os.path.join(clone, "build*", "wineprefix")) + glob.glob(
+                os.path.join(clone, "build*", "scratch", "wineprefix")):
             subprocess.run([WINESERVER, "-w"], env=dict(os.environ, WINEPREFIX=prefix))
         shutil.rmtree(work, ignore_errors=True)
     print(f"figures: wrote {page}")

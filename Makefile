@@ -1,18 +1,22 @@
-# make demo   build, then show the plug-in at work in the stand-in shell
+# make demo   build the DLL and the stand-in shell, then show the plug-in at
+#             work in it
 # make test   build, then run every test under Wine
 # make test-clang  build everything with clang and lld in build-clang, then
 #             run every test under Wine
 # make dist   build the release DLL (clang's, in build-clang), run its tests
 #             unless they passed on it, then write the release zip and its
 #             checksum to dist/
-# make shell  build, then start the stand-in shell with the plug-in in this
+# make shell  build the DLL and the stand-in shell, then start it in this
 #             terminal; ARGS='-c "set _4ver=23" -c restart -i' passes arguments
-# make bench  build, then time the shipped DLL against baselines
+# make bench  build the DLL and the benchmark, then time the DLL against
+#             baselines
 # make pictures  redraw the keyboard pictures of docs/ from the plug-in's list
 # make fuzz   build the fuzz targets natively, run each for FUZZ_SECONDS (300)
 # make lint   check the layout (clang-format) and clang-tidy's findings over
 #             all the C and C++ code (the plug-in, its tests, the stand-in
 #             host, the benchmark and the fuzz targets), and the include layers
+# make figures  measure (.ci/run on a clean clone of HEAD, the suite beside
+#             two busy loops, the benchmark) and write docs/figures.md
 # make clean  delete what the builds made, but not your Wine prefix
 # make clean-prefix  delete your Wine prefix and the settings saved in it
 BUILD := build
@@ -28,16 +32,28 @@ RELEASE_BUILD := $(CLANG_BUILD)
 # $(call locked,FOLDER,COMMANDS): the commands while no other make builds in
 # the folder; every target that configures or builds one goes through it.
 locked = scripts/locked.sh $(abspath $1) sh -c '$2'
-# $(call configure-and-build,PRESET,FOLDER): the preset's folder, built.
-configure-and-build = $(call locked,$2,cmake --preset $1 >/dev/null && cmake --build --preset $1)
+# $(call configure-and-build,PRESET,FOLDER[,TARGETS]): the preset's folder,
+# built: all of it, or only the targets named and what they need.
+configure-and-build = $(call locked,$2,cmake --preset $1 >/dev/null && cmake --build --preset $1 $(if $3,--target $3))
+# What make shell, demo and pictures run: the stand-in shell, which needs the
+# DLL, the stand-in host and the clipboard holder. What make bench runs: the
+# benchmark, which needs the DLL. No test program.
+SHELL_TARGETS := standin-shell
+BENCH_TARGETS := clavonet_bench
 
-.PHONY: demo test test-clang dist shell bench pictures lint build deps clean clean-prefix
+.PHONY: demo test test-clang dist shell bench pictures lint build build-shell build-bench deps clean clean-prefix
 
 deps:
 	@scripts/install-deps.sh
 
 build: deps
 	@$(call configure-and-build,mingw,$(BUILD))
+
+build-shell: deps
+	@$(call configure-and-build,mingw,$(BUILD),$(SHELL_TARGETS))
+
+build-bench: deps
+	@$(call configure-and-build,mingw,$(BUILD),$(BENCH_TARGETS))
 
 test: build fuzz-build
 	@scripts/run-suite.sh $(abspath $(BUILD))
@@ -57,21 +73,27 @@ dist: deps
 	@scripts/run-suite.sh --unless-passed $(abspath $(RELEASE_BUILD))
 	@$(call locked,$(RELEASE_BUILD),cmake --build --preset $(RELEASE_PRESET) --target dist)
 
-demo: build
+demo: build-shell
 	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/demo.sh $(abspath $(BUILD))
 
 # The shell runs in the user's prefix, build/wineprefix; everything else in
 # the build's scratch prefix, build/scratch/wineprefix. make ends with 0 or 2
 # only: 0 when the shell's exit code is 0.
-shell: build
+shell: build-shell
 	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/terminal-keys.py $(abspath $(BUILD))/wine-run \
 		$(abspath $(BUILD))/bin/standin-shell.exe $(ARGS)
 
-bench: build
+bench: build-bench
 	@scripts/with-wine.sh $(abspath $(BUILD)) $(abspath $(BUILD))/scratch/wine-run $(abspath $(BUILD))/bin/clavonet_bench.exe
 
-pictures: build
+pictures: build-shell
 	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/pictures.sh $(abspath $(BUILD))
+
+# The figures that change with the code and the machine's load, measured on
+# a clean clone of HEAD, with the date, the commit and the load.
+.PHONY: figures
+figures: deps
+	@/usr/bin/python3 scripts/figures.py . docs/figures.md
 
 # The fuzz targets: clang, AddressSanitizer and UBSan, on Linux itself.
 .PHONY: fuzz fuzz-build

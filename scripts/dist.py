@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes the release zip of Clavonet and its SHA-256 beside it.
 
 Usage: dist.py [--tested RECORD] [--allow-changes] SOURCE_DIR DLL VERSION OUT_DIR

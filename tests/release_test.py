@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The release package, checked against the DLL that the tests ran on.
 
 The DLL is built again from the same sources in two fresh build folders of

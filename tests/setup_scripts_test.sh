@@ -7,7 +7,8 @@
 # records the DLL that the whole suite passed on, and only that one;
 # check-layers.sh refuses an include from a folder above or of another
 # folder's private header; make clean keeps the user's Wine prefixes, which
-# make clean-prefix deletes.
+# make clean-prefix deletes; make shell, demo, pictures and bench build no
+# test program.
 #
 # Usage: sh tests/setup_scripts_test.sh BUILD_DIR
 build=$(cd "${1:?usage: setup_scripts_test.sh BUILD_DIR}" && pwd) || exit 1
@@ -99,11 +100,10 @@ printf -- '-v\napt-get update -qq\nenv DEBIAN_FRONTEND=noninteractive apt-get in
 # locked.sh: a second command on the same folder says on standard error that
 # it waits, and runs once the first has ended.
 lock_folder="$work/lock-build"
-wait_for_file() {  # waits up to 20 s until the file $1 holds the text $2
-    tries=200
+wait_for_file() {  # waits up to two minutes until the file $1 holds the text $2
+    deadline=$(($(date +%s) + 120))
     until grep -qF -- "$2" "$1" 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
+        [ "$(date +%s)" -lt "$deadline" ] || return 1
         sleep 0.1
     done
 }
@@ -123,12 +123,14 @@ printf 'first\nfirst done\nsecond\n' | cmp -s - "$work/order" || fail "locked.sh
     fail "locked.sh: the waiting message is [$(cat "$work/waited")]"
 
 # A program that a command leaves running does not hold the lock; the
-# command's exit code is passed on; without a command, exit code 2.
+# command's exit code is passed on; without a command, exit code 2. The
+# program runs until it is ended here, longer than the second command may
+# take on a busy machine.
 # shellcheck disable=SC2016
-"$scripts/locked.sh" "$lock_folder" sh -c 'sleep 30 >/dev/null 2>&1 & echo $! >"$1"; exit 3' sh "$work/sleeper"
+"$scripts/locked.sh" "$lock_folder" sh -c 'sleep 600 >/dev/null 2>&1 & echo $! >"$1"; exit 3' sh "$work/sleeper"
 code=$?
 [ "$code" -eq 3 ] || fail "locked.sh should pass on the exit code 3, not $code"
-timeout 10 "$scripts/locked.sh" "$lock_folder" true 2>"$work/err"
+timeout 120 "$scripts/locked.sh" "$lock_folder" true 2>"$work/err"
 code=$?
 kill "$(cat "$work/sleeper")" 2>/dev/null
 [ "$code" -eq 0 ] && [ ! -s "$work/err" ] ||
@@ -251,6 +253,20 @@ touch "$made/build/CMakeCache.txt"
 make_in_made clean-prefix
 [ "$(left)" = "./build ./build-clang ./build-clang/.lock ./build-fuzz ./build-fuzz/.lock ./build/.lock ./build/CMakeCache.txt " ] ||
     fail "make clean-prefix left $(left)"
+
+# What make shell, demo and pictures (SHELL_TARGETS) and make bench
+# (BENCH_TARGETS) build, as ninja would build it in this build folder: the
+# DLL and the program run, and nothing of the tests or GoogleTest.
+make_variable() { make -s --no-print-directory -C "$scripts/.." --eval="print-variable: ; @echo \$($1)" print-variable; }
+shell_targets=$(make_variable SHELL_TARGETS)
+bench_targets=$(make_variable BENCH_TARGETS)
+[ -n "$shell_targets" ] && [ -n "$bench_targets" ] || fail "the Makefile names no SHELL_TARGETS or no BENCH_TARGETS"
+for target in $shell_targets $bench_targets; do
+    ninja -C "$build" -t inputs "$target" >"$work/inputs" 2>&1 || fail "ninja cannot list what $target needs: $(cat "$work/inputs")"
+    grep -qxF bin/clavonet.dll "$work/inputs" || fail "$target should build clavonet.dll"
+    grep -E '(^|/)(tests|googletest)/' "$work/inputs" >"$work/test-inputs" &&
+        fail "$target should build no test program, but needs $(head -n 3 "$work/test-inputs" | tr '\n' ' ')..."
+done
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

@@ -72,13 +72,13 @@ for session in a b; do
     }
 done
 for session in a b; do
-    wait_for "standin>" 30 || { fail "shell $session shows no prompt"; exit 1; }
+    wait_for "standin>" || { fail "shell $session shows no prompt"; exit 1; }
 done
 
 session=a
 type_text "clavonet /K:F5 /S"
 press Enter
-wait_for "Settings saved to the registry (HKCU)." 10 || fail "shell a should have saved the hotkey F5"
+wait_for "Settings saved to the registry (HKCU)." || fail "shell a should have saved the hotkey F5"
 
 # A test run, as make test runs its tests: it clears the settings key under
 # both roots in its own prefix, and ends.
@@ -94,28 +94,28 @@ code=$?
 session=b
 type_text "clavonet /R"
 press Enter
-wait_for "Settings restored from the registry (HKCU)." 10 ||
+wait_for "Settings restored from the registry (HKCU)." ||
     fail "shell b should still run and find the settings saved in its prefix"
 wait_for "/K : F5" || fail "shell b should have restored the hotkey F5"
 session=a
 type_text "echo a is still here"
 press Enter
-wait_for_line "a is still here" 10 || fail "shell a should still run"
+wait_for_line "a is still here" || fail "shell a should still run"
 
 # One shell ending leaves the other running; each ends with its last result.
 session=b
 type_text "exit"
 press Enter
-wait_for "[shell b ended: 0]" 10 || fail "shell b should end with 0"
+wait_for "[shell b ended: 0]" || fail "shell b should end with 0"
 session=a
 type_text "echo a after b"
 press Enter
-wait_for_line "a after b" 10 || fail "shell a should still run after shell b ended"
+wait_for_line "a after b" || fail "shell a should still run after shell b ended"
 type_text "clavonet /K:Bogus"
 press Enter
 type_text "exit"
 press Enter
-wait_for "[shell a ended: 1]" 10 || fail "shell a should end with its last result, 1"
+wait_for "[shell a ended: 1]" || fail "shell a should end with its last result, 1"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

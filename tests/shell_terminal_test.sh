@@ -7,7 +7,9 @@
 # the default hotkey Alt-C copying the line while the line stays as typed,
 # keys that are not the hotkey passed on, the modifier keys of the key event reaching the plug-in, a
 # legacy host and a host that reports keys by name, the clavonet command,
-# and Ctrl-D and exit ending the shell with their exit codes.
+# a line taken as typed (a UNC path keeps its two backslashes), and Ctrl-D
+# and exit ending the shell with their exit codes. Every check waits for
+# the screen it needs, never for a fixed time.
 #
 # Usage: sh tests/shell_terminal_test.sh BUILD_DIR
 # Exits 77 (skipped) when tmux is missing and cannot be installed.
@@ -25,31 +27,29 @@ trap 'exit 1' INT TERM HUP
 prompt_line() { screen | tail -n 1 | sed 's/ *$//'; }
 
 fail() {
-    echo "FAILED: $*"
+    printf 'FAILED: %s\n' "$*"
     echo "---- screen ----"
     screen
     echo "----------------"
     failures=$((failures + 1))
 }
 
+prompt_reads() { [ "$(prompt_line)" = "$1" ]; }
+screen_reads() { [ "$(screen)" = "$1" ]; }
+
 # Waits until the prompt line is exactly $1; a failure names $2.
 expect_prompt() {
-    tries=30
-    while [ "$tries" -gt 0 ]; do
-        [ "$(prompt_line)" = "$1" ] && return 0
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    fail "$2: the prompt line should read [$1] but reads [$(prompt_line)]"
+    eventually prompt_reads "$1" || fail "$2: the prompt line should read [$1] but reads [$(prompt_line)]"
 }
 
 # How many lines on the screen are exactly $1.
 count_lines() { screen | sed 's/ *$//' | grep -cxF -- "$1"; }
 
-# Runs a command at the prompt and waits for a text of its output, or for
-# the next prompt when no text is given.
+# Runs a command at the prompt, once it shows as typed, and waits for a text
+# of its output, or for the next prompt when no text is given.
 run() {
     type_text "$1"
+    expect_prompt "standin> $1" "typing '$1'"
     press Enter
     if [ $# -gt 1 ]; then
         wait_for "$2" || fail "'$1' should print [$2]"
@@ -71,7 +71,7 @@ start_shell() {
         echo "FAILED: cannot start tmux"
         exit 1
     }
-    wait_for "standin>" 25 || { fail "the shell shows no prompt"; exit 1; }
+    wait_for "standin>" || { fail "the shell shows no prompt"; exit 1; }
 }
 start_shell
 
@@ -120,9 +120,9 @@ expect_prompt "standin>" "a new prompt after Enter"
 
 # Ctrl-L clears the screen and leaves the prompt, with its line, at the top.
 type_text "y"
+expect_prompt "standin> y" "typing y"
 press C-l
-expect_prompt "standin> y" "Ctrl-L keeps the line"
-[ "$(screen)" = "standin> y" ] || fail "Ctrl-L should leave only the prompt on the screen"
+eventually screen_reads "standin> y" || fail "Ctrl-L should leave only the prompt, with its line, on the screen"
 press BSpace
 
 # The plug-in sees the event's modifier keys: the host reports Ctrl-Shift-F1
@@ -163,13 +163,30 @@ expect_prompt "standin> by name" "after Alt-C by name"
 press Escape
 expect_prompt "standin>" "Escape"
 
+# A line is taken as typed, as the host takes it, escapes and all: a UNC
+# path keeps both its backslashes, and \u0041 is six characters. The
+# clipboard shows as typed too.
+run 'clavonet /C:\\server\share\x.wav' 'File not found: "\\server\share\x.wav"'
+type_text 'copy \\server\share\x.wav \u0041'
+press M-c
+wait_for 'key Alt-C (0x1002E): taken; clipboard: "copy \\server\share\x.wav \u0041"' ||
+    fail "Alt-C should copy the typed line as it was typed"
+press Escape
+expect_prompt "standin>" "Escape"
+run 'echo \\server \u0041'
+screen_holds_line '\\server \u0041' || fail "echo should print the typed line as it was typed"
+
 # Ctrl-D ends the shell on an empty line only; the shell's exit code is the
 # result of the last command.
 run "clavonet /K:Bogus" "Unknown key name"
 type_text "not empty"
 press C-d
 expect_prompt "standin> not empty" "Ctrl-D on a line with text"
-press Escape C-d
+# Esc, once it has cleared the line: an Esc still unread when the next key
+# comes is read with it, as Alt and that key.
+press Escape
+expect_prompt "standin>" "Escape"
+press C-d
 wait_for "[shell ended: 1]" || fail "Ctrl-D on an empty line should end the shell with the last result, 1"
 
 # exit with a code ends the shell with it, through terminal-keys.py.

@@ -4,9 +4,9 @@
 // every kind of sound, and fails if anything faults afterwards. It links
 // neither winmm.dll nor the plug-in's code, so the plug-in's own import is
 // the only reference to winmm.dll, as in a host that never plays a sound.
-// Then, which sounds an unload stops (only the plug-in's built-in sound,
-// while it may still play), and the pin of winmm.dll tried again after it
-// failed.
+// Then, which sounds an unload stops (every sound of the process, but only
+// while the plug-in's built-in sound may still play), and the pin of
+// winmm.dll tried again after it failed.
 #include "base/base.h"
 #include "sounds/built_in_sound.h"
 #include "standin/import_patch/import_patch.h"
@@ -52,17 +52,24 @@ public:
         StandinClearCapturedOutput();
         return taken;
     }
-    // ShutdownPlugin's result, then FreeLibrary.
+    // ShutdownPlugin's result; the DLL stays mapped, and its import table
+    // with it, until Unload.
+    int Shutdown() {
+        if (!exports_.module || shutDown_) return 0;
+        shutDown_ = true;
+        return exports_.ShutdownPlugin();
+    }
+    // ShutdownPlugin's result (unless Shutdown ran it), then FreeLibrary.
     int Unload() {
-        if (!exports_.module) return 0;
-        const int result = exports_.ShutdownPlugin();
-        FreeLibrary(exports_.module);
+        const int result = Shutdown();
+        if (exports_.module) FreeLibrary(exports_.module);
         exports_.module = nullptr;
         return result;
     }
 
 private:
     ShippedExports exports_;
+    bool shutDown_ = false;
 };
 
 // Load, start, choose the success sound, copy with Alt-C, wait, stop, unload.
@@ -81,13 +88,36 @@ std::wstring TemporaryFile(const wchar_t* name) {
     return std::wstring(folder) + name;
 }
 
+// A sound of the process is still playing: with SND_NOSTOP, PlaySoundW
+// starts nothing and answers FALSE. When nothing plays, the probe (a short
+// silence) starts and is stopped again.
+bool SomethingPlays(decltype(&PlaySoundW) play, const std::wstring& probe) {
+    if (!play(probe.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NOSTOP)) return true;
+    play(nullptr, nullptr, 0);
+    return false;
+}
+
+// Waits until no sound of the process plays: a sound plays for its length
+// however busy the machine is, and its thread may start late. False if one
+// still plays after a minute.
+bool NothingPlaysWithin60Seconds(decltype(&PlaySoundW) play, const std::wstring& probe) {
+    const ULONGLONG deadline = GetTickCount64() + 60000;
+    while (SomethingPlays(play, probe)) {
+        if (GetTickCount64() > deadline) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
 TEST(Unload, RightAfterACopyWithEveryKindOfSound) {
     ASSERT_EQ(nullptr, GetModuleHandleW(L"winmm.dll")) << "this program must not load winmm.dll itself";
     StandinCaptureOutput(1);
     StandinSetVariable(L"noloadmsg", L"1");
 
     const std::wstring tone = TemporaryFile(L"clavonet-unload-tone.wav");
+    const std::wstring probe = TemporaryFile(L"clavonet-unload-quiet.wav");
     ASSERT_TRUE(WriteToneFile(tone, 1000));
+    ASSERT_TRUE(WriteToneFile(probe, 100, true));
 
     const struct {
         const char* what;
@@ -119,29 +149,43 @@ TEST(Unload, RightAfterACopyWithEveryKindOfSound) {
             if (timing.afterUnload) Sleep(timing.afterUnload);
         }
     }
-    // A thread left running in unmapped code faults within moments.
-    Sleep(500);
     // winmm's threads may still run after the last unload: winmm.dll must
     // stay mapped for them, though nothing but the plug-in ever loaded it.
-    EXPECT_NE(nullptr, GetModuleHandleW(L"winmm.dll")) << "winmm.dll was unloaded with the plug-in";
+    const HMODULE winmm = GetModuleHandleW(L"winmm.dll");
+    ASSERT_NE(nullptr, winmm) << "winmm.dll was unloaded with the plug-in";
+    // The last sounds play on to their end: a thread left running in
+    // unmapped code faults by then.
+    std::snprintf(FaultContext, sizeof FaultContext, "while the last sounds played on");
+    const auto play =
+        reinterpret_cast<decltype(&PlaySoundW)>(reinterpret_cast<void*>(GetProcAddress(winmm, "PlaySoundW")));
+    ASSERT_NE(nullptr, play);
+    EXPECT_TRUE(NothingPlaysWithin60Seconds(play, probe));
+    FaultContext[0] = 0;
     StandinCaptureOutput(0);
-    DeleteFileW(tone.c_str());
+    for (const std::wstring& file : {tone, probe}) DeleteFileW(file.c_str());
 }
 
 // ---- Which sounds ShutdownPlugin stops ------------------------------------
 // These run after the test above: their host loads winmm.dll itself, as a
 // host that plays sounds of its own does.
 
-// A sound of the process is still playing: with SND_NOSTOP, PlaySoundW
-// starts nothing and answers FALSE. When nothing plays, the probe (a short
-// silence) starts and is stopped again.
-bool SomethingPlays(decltype(&PlaySoundW) play, const std::wstring& probe) {
-    if (!play(probe.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NOSTOP)) return true;
-    play(nullptr, nullptr, 0);
-    return false;
+// The plug-in's clock, stopped where a case puts it, so that how long the
+// machine takes between a copy and the unload decides nothing.
+ULONGLONG PluginTicks = 0;
+ULONGLONG WINAPI PluginTickCount64() {
+    return PluginTicks;
 }
 
-TEST(Unload, OnlyThePluginsOwnSoundIsStopped) {
+// The plug-in's sounds really play; its calls that stop every sound are
+// counted.
+int StopCalls = 0;
+decltype(&PlaySoundW) RealPlaySound = nullptr;
+BOOL WINAPI CountingPlaySound(LPCWSTR sound, HMODULE module, DWORD flags) {
+    if (!sound && !module && !flags) ++StopCalls;
+    return RealPlaySound(sound, module, flags);
+}
+
+TEST(Unload, EverySoundIsStoppedOnlyWhileTheBuiltInSoundMayPlay) {
     StandinCaptureOutput(1);
     StandinSetVariable(L"noloadmsg", L"1");
     const HMODULE winmm = LoadLibraryW(L"winmm.dll");
@@ -153,42 +197,67 @@ TEST(Unload, OnlyThePluginsOwnSoundIsStopped) {
     const std::wstring hostTone = TemporaryFile(L"clavonet-unload-host.wav");
     const std::wstring probe = TemporaryFile(L"clavonet-unload-probe.wav");
     ASSERT_TRUE(WriteToneFile(tone, 1000));
-    ASSERT_TRUE(WriteToneFile(hostTone, 4000));
+    // Longer than any pause of a busy machine between its start and the
+    // check; stopped at the end of each case.
+    ASSERT_TRUE(WriteToneFile(hostTone, 60000));
     ASSERT_TRUE(WriteToneFile(probe, 100, true));
-    ASSERT_FALSE(SomethingPlays(play, probe));
 
-    // The built-in sound lasts a second; past that and the margin, it has
-    // ended whatever the load.
-    constexpr DWORD BuiltInEnded = 1000 + BuiltInSoundMarginMs + 300;
+    // The plug-in's sounds are played with its clock at 5000; it is at
+    // unloadAt when the plug-in unloads.
+    constexpr ULONGLONG MayPlayFor = 1000 + BuiltInSoundMarginMs;  // the built-in sound lasts a second
     const struct {
         const char* what;
         std::vector<std::wstring> sounds;  // the plug-in's, in order
-        DWORD wait;                        // after them
-        bool hostPlays;                    // the host's own sound, started next
-        bool playsAfterUnload;
+        ULONGLONG unloadAt;
+        bool hostPlays;  // the host's own sound, started next
+        bool stops;      // the unload stops every sound of the process
     } cases[] = {
-        {"no sound of the plug-in", {}, 0, true, true},
-        {"after a system sound", {L"Asterisk"}, 0, true, true},
-        {"after a file", {L"\"" + tone + L"\""}, 0, true, true},
-        {"after the built-in sound and then a system sound", {L"Success", L"Exclamation"}, 0, true, true},
-        {"after the built-in sound ended", {L"Success"}, BuiltInEnded, true, true},
-        {"while the built-in sound plays", {L"Success"}, 0, false, false},
+        {"no sound of the plug-in", {}, 5000, true, false},
+        {"after a system sound", {L"Asterisk"}, 5000, true, false},
+        {"after a file", {L"\"" + tone + L"\""}, 5000, true, false},
+        {"after the built-in sound and then a system sound", {L"Success", L"Exclamation"}, 5000, true, false},
+        {"after the built-in sound ended", {L"Success"}, 5000 + MayPlayFor, true, false},
+        {"while the built-in sound plays", {L"Success"}, 5000, false, true},
+        {"while the built-in sound may play, at the end of its margin",
+         {L"Success"},
+         5000 + MayPlayFor - 1,
+         false,
+         true},
+        // The host's sound has cut the built-in sound off, but the plug-in
+        // cannot know: the host's sound is stopped too.
+        {"a host's sound started while the built-in sound may play", {L"Success"}, 5000, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::snprintf(FaultContext, sizeof FaultContext, "unloading %s", c.what);
+        // Whatever the case before left playing has ended or been stopped.
+        ASSERT_TRUE(NothingPlaysWithin60Seconds(play, probe));
         HostedPlugin plugin;
         ASSERT_TRUE(plugin.Ready());
-        plugin.Start();
-        for (const std::wstring& sound : c.sounds) EXPECT_TRUE(plugin.CopyWithSound(sound));
-        if (c.wait) Sleep(c.wait);
-        if (c.hostPlays) {
-            ASSERT_TRUE(play(hostTone.c_str(), nullptr, SND_FILENAME | SND_ASYNC));
-            Sleep(50);
+        {
+            const ImportHook clock(plugin.module(), "kernel32.dll", "GetTickCount64",
+                                   reinterpret_cast<void*>(&PluginTickCount64));
+            const ImportHook sound(plugin.module(), "winmm.dll", "PlaySoundW",
+                                   reinterpret_cast<void*>(&CountingPlaySound));
+            ASSERT_NE(nullptr, clock.original());
+            RealPlaySound = sound.original_as<decltype(RealPlaySound)>();
+            ASSERT_NE(nullptr, RealPlaySound);
+            plugin.Start();
+            PluginTicks = 5000;
+            for (const std::wstring& sound : c.sounds) EXPECT_TRUE(plugin.CopyWithSound(sound));
+            if (c.hostPlays) {
+                ASSERT_TRUE(play(hostTone.c_str(), nullptr, SND_FILENAME | SND_ASYNC));
+            }
+            PluginTicks = c.unloadAt;
+            StopCalls = 0;
+            EXPECT_EQ(0, plugin.Shutdown());
+            EXPECT_EQ(c.stops ? 1 : 0, StopCalls);
         }
         EXPECT_EQ(0, plugin.Unload());
-        EXPECT_EQ(c.playsAfterUnload, SomethingPlays(play, probe))
-            << (c.playsAfterUnload ? "the host's sound was cut off" : "the built-in sound plays on");
+        // Each case had a sound playing at the unload: the host's, or the
+        // built-in sound.
+        EXPECT_EQ(!c.stops, SomethingPlays(play, probe))
+            << (c.stops ? "the sounds play on" : "the host's sound was cut off");
         play(nullptr, nullptr, 0);
     }
     FaultContext[0] = 0;

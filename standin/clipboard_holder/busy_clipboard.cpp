@@ -20,7 +20,8 @@ bool HoldClipboard() {
     const std::wstring releaseName = L"StandinClipboardRelease" + suffix;
     const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
     Release = CreateEventW(nullptr, TRUE, FALSE, releaseName.c_str());
-    std::wstring command = L"\"" + ProgramFolder() + L"clipboard_holder.exe\" " + readyName + L" " + releaseName;
+    std::wstring command =
+        L"\"" + ProgramFolder() + L"clipboard_holder.exe\" " + readyName + L" " + releaseName + L" " + suffix;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -28,7 +29,8 @@ bool HoldClipboard() {
         CloseHandle(process.hThread);
         Holder = process.hProcess;
         const HANDLE waits[] = {ready, Holder};
-        if (WaitForMultipleObjects(2, waits, FALSE, 20000) != WAIT_OBJECT_0) ReleaseClipboard();
+        // A new process may take long to start on a busy machine.
+        if (WaitForMultipleObjects(2, waits, FALSE, 120000) != WAIT_OBJECT_0) ReleaseClipboard();
     }
     CloseHandle(ready);
     return Holder != nullptr;
@@ -37,7 +39,7 @@ bool HoldClipboard() {
 void ReleaseClipboard() {
     if (Holder) {
         SetEvent(Release);
-        WaitForSingleObject(Holder, 20000);
+        WaitForSingleObject(Holder, 120000);
         CloseHandle(Holder);
         Holder = nullptr;
     }

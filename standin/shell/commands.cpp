@@ -3,7 +3,6 @@
 #include "standin/shell/commands.h"
 
 #include "standin/clipboard_holder/busy_clipboard.h"
-#include "standin/shell/escapes.h"
 #include "standin/shell/help_box.h"
 #include "standin/shell/host_keys.h"
 #include "standin/shell/keystroke.h"
@@ -58,8 +57,9 @@ int ModifierOf(const std::wstring& word) {
     return 0;
 }
 
-// 0 when the plug-in took the key, 1 when it passed it on or none was given.
-int RunKeystroke(const std::wstring& arguments) {
+// 0 when the plug-in took the key, 1 when it passed it on or none was given;
+// the clipboard shown in the form of the line that asked.
+int RunKeystroke(const std::wstring& arguments, LineForm form) {
     std::wstring rest = arguments;
     int held = 0;
     for (;;) {
@@ -92,7 +92,7 @@ int RunKeystroke(const std::wstring& arguments) {
         Say(L"key " + keyText + L": passed on");
         return 1;
     }
-    Say(L"key " + keyText + L": taken; clipboard: " + ClipboardText() + L"; sound: " + result.sound);
+    Say(L"key " + keyText + L": taken; clipboard: " + ClipboardText(form) + L"; sound: " + result.sound);
     return 0;
 }
 
@@ -197,9 +197,9 @@ int LastResult() {
     return Result;
 }
 
-bool RunLine(const std::wstring& line) {
+bool RunLine(const std::wstring& line, LineForm form) {
     std::wstring rest;
-    const std::wstring word = FirstWord(Unescape(line), rest);
+    const std::wstring word = FirstWord(Unescape(line, form), rest);
     if (word.empty() || word[0] == L'#') return true;
     if (ShowCommands && !Same(word, L"echo")) Say(L"> " + line);
     if (Same(word, L"exit") || Same(word, L"quit")) {
@@ -212,9 +212,9 @@ bool RunLine(const std::wstring& line) {
     } else if (Same(word, L"set")) {
         SetVariable(rest);
     } else if (Same(word, L"key")) {
-        Result = RunKeystroke(rest);
+        Result = RunKeystroke(rest, form);
     } else if (Same(word, L"clip")) {
-        Say(L"clipboard: " + ClipboardText());
+        Say(L"clipboard: " + ClipboardText(form));
     } else if (Same(word, L"info")) {
         ShowInfo();
     } else if (Same(word, L"usage") || Same(word, L"help")) {

@@ -2,6 +2,7 @@
 // commands and the interactive prompt (prompt.h).
 #pragma once
 
+#include "standin/shell/escapes.h"
 #include "standin/shell/plugin_host.h"
 
 #include <string>
@@ -16,8 +17,9 @@ const LoadedPlugin& ShellPlugin();
 
 // Shows each command, after "> ", before it runs.
 void ShowEachCommand(bool on);
-// Runs one command line, its escapes (escapes.h) replaced first; false ends
-// the shell.
-bool RunLine(const std::wstring& line);
+// Runs one command line, read in its form (escapes.h): a script's line or a
+// -c command with its escapes replaced first, a line typed at the prompt as
+// it is. False ends the shell.
+bool RunLine(const std::wstring& line, LineForm form);
 // The result of the last command, and so the shell's exit code.
 int LastResult();

@@ -32,7 +32,8 @@ bool IsLow(wchar_t c) {
 
 }  // namespace
 
-std::wstring Unescape(const std::wstring& line) {
+std::wstring Unescape(const std::wstring& line, LineForm form) {
+    if (form == LineForm::Typed) return line;
     std::wstring text;
     for (size_t i = 0; i < line.size(); ++i) {
         if (line[i] == L'\\' && i + 1 < line.size()) {
@@ -53,7 +54,7 @@ std::wstring Unescape(const std::wstring& line) {
     return text;
 }
 
-std::wstring Escape(const std::wstring& text) {
+std::wstring Escape(const std::wstring& text, LineForm form) {
     constexpr wchar_t Digits[] = L"0123456789ABCDEF";
     const auto lone = [&](size_t i) {
         const wchar_t c = text[i];
@@ -72,7 +73,7 @@ std::wstring Escape(const std::wstring& text) {
         escaped += c;
         const bool beginsEscape = i + 1 < text.size() && (text[i + 1] == L'\\' || lone(i + 1) ||
                                                           (text[i + 1] == L'u' && HexUnit(text, i + 2) >= 0));
-        if (c == L'\\' && beginsEscape) escaped += L'\\';
+        if (form == LineForm::Escaped && c == L'\\' && beginsEscape) escaped += L'\\';
     }
     return escaped;
 }

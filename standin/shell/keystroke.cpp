@@ -1,7 +1,6 @@
 #include "standin/shell/keystroke.h"
 
 #include "standin/import_patch/import_patch.h"
-#include "standin/shell/escapes.h"
 #include "standin/takecmd/standin.h"
 
 #include <mmsystem.h>
@@ -78,12 +77,12 @@ KeystrokeResult OfferKeystroke(const LoadedPlugin& plugin, int code, const std::
     return result;
 }
 
-std::wstring ClipboardText() {
+std::wstring ClipboardText(LineForm form) {
     if (!OpenClipboard(nullptr)) return L"(the clipboard is busy)";
     std::wstring text = L"(no text)";
     if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = L"\"" + Escape(locked) + L"\"";
+            text = L"\"" + Escape(locked, form) + L"\"";
             GlobalUnlock(data);
         }
     }

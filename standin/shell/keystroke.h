@@ -2,6 +2,7 @@
 // and reading back what the clipboard holds.
 #pragma once
 
+#include "standin/shell/escapes.h"
 #include "standin/shell/plugin_host.h"
 
 #include <string>
@@ -27,5 +28,6 @@ struct KeystrokeResult {
 KeystrokeResult OfferKeystroke(const LoadedPlugin& plugin, int code, const std::wstring& name,
                                const std::wstring& commandLine, bool currentHost);
 
-// The clipboard's text, or a note in parentheses when it has none.
-std::wstring ClipboardText();
+// The clipboard's text in quotes, written in the form of the line that asks
+// (escapes.h), or a note in parentheses when it has none.
+std::wstring ClipboardText(LineForm form);

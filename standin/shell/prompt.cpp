@@ -179,7 +179,7 @@ private:
         SetHeldModifiers(0);
         const std::wstring what = L"key " + key.name + L" (" + Hex(key.code) + L")";
         if (result.consumed) {
-            Status(what + L": taken; clipboard: " + ClipboardText() + L"; sound: " + result.sound);
+            Status(what + L": taken; clipboard: " + ClipboardText(LineForm::Typed) + L"; sound: " + result.sound);
             return true;
         }
         if (StandinGetVariable(L"keyecho")) Status(what + L": passed on");
@@ -259,7 +259,7 @@ private:
         screen_.Leave();
         const std::wstring text = line_.text;
         line_ = EditLine{};
-        if (!runLine_(text)) return false;
+        if (!runLine_(text, LineForm::Typed)) return false;
         Begin();
         return true;
     }

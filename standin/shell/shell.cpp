@@ -40,8 +40,8 @@ constexpr wchar_t UsageText[] =
     L"                            (0x1002E) or, on a host of version 24 or later, a\r\n"
     L"                            key name (Alt-C); result 0 when the plug-in takes\r\n"
     L"                            the key, 1 when it passes it on\r\n"
-    L"  clip                      shows what the clipboard holds, as a command\r\n"
-    L"                            would write it (escapes below)\r\n"
+    L"  clip                      shows what the clipboard holds, written as the\r\n"
+    L"                            command is: escaped or as typed (below)\r\n"
     L"  info                      shows the plug-in's record\r\n"
     L"  usage NAME, help NAME     the host's usage and help requests; without a\r\n"
     L"                            display the help box is written here\r\n"
@@ -52,9 +52,11 @@ constexpr wchar_t UsageText[] =
     L"  exit [code]               ends the shell, with the last result or the code\r\n"
     L"  anything else             a command of the plug-in: clavonet /K:F5\r\n"
     L"\r\n"
-    L"In every command \\uXXXX (four hex digits) is that UTF-16 unit, a lone\r\n"
-    L"surrogate too, and \\\\ is one backslash; any other backslash is itself, as in\r\n"
-    L"C:\\Sounds\\ding.wav. So \"key Alt-C a\\uD800b\" copies a, U+D800 and b.\r\n"
+    L"In -c commands and scripts \\uXXXX (four hex digits) is that UTF-16 unit, a\r\n"
+    L"lone surrogate too, and \\\\ is one backslash; any other backslash is itself,\r\n"
+    L"as in C:\\Sounds\\ding.wav. So \"key Alt-C a\\uD800b\" copies a, U+D800 and b.\r\n"
+    L"A line typed at the prompt is taken as typed, as the host takes it:\r\n"
+    L"\\\\server\\share\\x.wav keeps both its backslashes.\r\n"
     L"\r\n"
     L"At the prompt every key goes to the plug-in's key handler first, as the host\r\n"
     L"reports it. Left, Right, Home, End, Backspace and Delete edit the line;\r\n"
@@ -108,7 +110,7 @@ bool RunScript(const std::wstring& text) {
         std::wstring line = text.substr(start, end - start);
         if (!line.empty() && line.back() == L'\r') line.pop_back();
         start = end + 1;
-        if (!RunLine(line)) return false;
+        if (!RunLine(line, LineForm::Escaped)) return false;
     }
     return true;
 }
@@ -155,7 +157,7 @@ std::wstring ReadOptions(int count, wchar_t** arguments, Options& options) {
 // prompt, as the options say.
 void RunCommands(Options& options, const std::optional<std::wstring>& script) {
     for (const std::wstring& command : options.commands) {
-        if (!RunLine(command)) return;
+        if (!RunLine(command, LineForm::Escaped)) return;
     }
     if (script) {
         if (!RunScript(*script)) return;

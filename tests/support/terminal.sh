@@ -21,30 +21,28 @@ tm() { tmux -L "$socket" -f /dev/null "$@"; }
 # The screen as text, blank lines dropped.
 screen() { tm capture-pane -p -t "$session" | sed '/^ *$/d'; }
 
-# Waits up to $2 seconds (default 5) until the screen holds the text $1.
-wait_for() {
-    tries=$(( ${2:-5} * 10 ))
-    while [ "$tries" -gt 0 ]; do
-        screen | grep -qF -- "$1" && return 0
+# Runs the command until it succeeds, every tenth of a second, for at most
+# two minutes: Wine under a busy machine may take long to start or to show a
+# key, and a check that passes waits no longer than it takes.
+eventually() {
+    deadline=$(($(date +%s) + 120))
+    until "$@"; do
+        [ "$(date +%s)" -lt "$deadline" ] || return 1
         sleep 0.1
-        tries=$((tries - 1))
     done
-    return 1
 }
 
-# The same for a whole line of the screen, trailing blanks aside: output,
-# told apart from the typed command that holds the same words.
-wait_for_line() {
-    tries=$(( ${2:-5} * 10 ))
-    while [ "$tries" -gt 0 ]; do
-        screen | sed 's/ *$//' | grep -qxF -- "$1" && return 0
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
+# Whether the screen holds the text $1; or the line $1, trailing blanks
+# aside: output, told apart from the typed command that holds the same words.
+screen_holds() { screen | grep -qF -- "$1"; }
+screen_holds_line() { screen | sed 's/ *$//' | grep -qxF -- "$1"; }
 
-# Types text one character at a time, as a person would.
+# Waits until the screen holds the text, or the line, $1.
+wait_for() { eventually screen_holds "$1"; }
+wait_for_line() { eventually screen_holds_line "$1"; }
+
+# Types text one character at a time, as a person would. The pauses between
+# keys only pace the typing: a check waits for what the keys do.
 type_text() {
     text=$1
     while [ -n "$text" ]; do

@@ -1,5 +1,6 @@
 # make demo   build, then show the plug-in at work in the stand-in shell
-# make test   build, then run every test under Wine
+# make test   build, then run every test under Wine, replay the fuzz targets'
+#             seeds and run the exhaustive checks natively
 # make test-clang  build everything with clang and lld in build-clang, then
 #             run every test under Wine
 # make dist   build the release DLL (clang's, in build-clang), run its tests
@@ -42,6 +43,7 @@ build: deps
 test: build fuzz-build
 	@scripts/run-suite.sh $(abspath $(BUILD))
 	@fuzz/run.sh replay $(FUZZ_BUILD)
+	@fuzz/run.sh exhaustive $(FUZZ_BUILD)
 
 test-clang:
 	@scripts/install-deps.sh clang

@@ -8,34 +8,50 @@
 #include "support/finding.h"
 #include "support/fuzz_input.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <cstddef>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 namespace {
 
-// The bytes of ArgList up to the end of argbuf: the guarded tail after it
-// (support/argument_list_tail.cpp) is never touched.
+// The bytes of ArgList up to the end of argbuf. argbuf is ArgList's last
+// member, but the record's alignment leaves a few bytes after it that
+// AddressSanitizer counts as ArgList's: poisoned, they make a write just
+// past argbuf an overflow like any other.
 constexpr size_t ArgListBytes = offsetof(ArgumentList, argbuf) + sizeof ArgumentList::argbuf;
+static_assert(ArgListBytes <= sizeof(ArgumentList));
 
-std::u16string ArgumentBuffer() {
-    return TextOf(ArgList.argbuf, MAX_ARG_LEN);
+// argbuf as it must be, kept from call to call so that checking every
+// character of it takes no allocation.
+std::u16string& ExpectedBuffer() {
+    static std::u16string buffer(MAX_ARG_LEN, u'\0');
+    return buffer;
+}
+
+bool SameAsExpected() {
+    static_assert(sizeof(wchar_t) == sizeof(char16_t));
+    return std::memcmp(ArgList.argbuf, ExpectedBuffer().data(), sizeof ArgList.argbuf) == 0;
 }
 
 }  // namespace
 
 void ResetArgumentList() {
     std::memset(&ArgList, 0, ArgListBytes);
+    ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(&ArgList) + ArgListBytes, sizeof(ArgumentList) - ArgListBytes);
 }
 
 void CheckTokenize(const std::u16string& given) {
     const HeapText text(given);
-    const std::u16string before = ArgumentBuffer();
+    std::u16string& expectedBuffer = ExpectedBuffer();
+    std::memcpy(expectedBuffer.data(), ArgList.argbuf, sizeof ArgList.argbuf);
     fake::Written = fake::HostRecord{};
     const int result = TokenizeArguments(text.get());
     const reference::Tokens expected = reference::Tokenize(given);
 
-    ExpectText(TextOf(text.get()), given, "the argument text changed");
+    if (!std::equal(given.begin(), given.end(), text.get())) Finding("the argument text changed", given);
     if (result != expected.result) Finding("another number of arguments than the reference's, for the text", given);
     const std::u16string report = result < 0 ? FakeErrorPrefix() + reference::OverflowReport(expected.overflowAt) : u"";
     ExpectText(fake::Written.errors, report, "another overflow report than the reference's");
@@ -53,8 +69,11 @@ void CheckTokenize(const std::u16string& given) {
         if (ArgList.argv[k] != place) Finding("an argument at another place than the reference's", given);
         if (ArgList.arglen[k] != length) Finding("an argument of another length than the reference's", given);
     }
-    ExpectText(ArgumentBuffer(), reference::ArgumentBufferAfter(before, expected),
-               "argbuf holds otherwise than the reference's arguments");
+    reference::UpdateArgumentBuffer(expectedBuffer, expected);
+    if (!SameAsExpected()) {
+        ExpectText(TextOf(ArgList.argbuf, MAX_ARG_LEN), expectedBuffer,
+                   "argbuf holds otherwise than the reference's arguments");
+    }
 }
 
 void CheckTokenizeNull() {

@@ -6,7 +6,8 @@
 
 #include <string>
 
-// ArgList as at load, all zero up to the end of argbuf.
+// ArgList as at load, all zero up to the end of argbuf; the bytes after
+// argbuf guarded against any access.
 void ResetArgumentList();
 
 void CheckTokenize(const std::u16string& given);

@@ -23,12 +23,26 @@ void Print(const std::u16string& text) {
     if (text.size() > Shown) std::fprintf(stderr, "... (%zu characters)", text.size());
 }
 
+// The input an exhaustive check is on, named with its finding.
+std::string ContextWhat;
+std::u16string ContextText;
+
 [[noreturn]] void Stop() {
+    if (!ContextWhat.empty()) {
+        std::fprintf(stderr, "  on %s: ", ContextWhat.c_str());
+        Print(ContextText);
+        std::fputs("\n", stderr);
+    }
     std::fflush(stderr);
     std::abort();
 }
 
 }  // namespace
+
+void FindingContext(const std::string& what, const std::u16string& text) {
+    ContextWhat = what;
+    ContextText = text;
+}
 
 void Finding(const char* what) {
     std::fprintf(stderr, "\nFINDING: %s\n", what);

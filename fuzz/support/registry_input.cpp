@@ -10,8 +10,8 @@ std::u16string NameOf(uint8_t index) {
     return index < ValueNameCount ? std::u16string(reference::SettingsValueNames[index]) : u"Copy something else";
 }
 
-// size bytes of a UTF-16 path, little-endian, that ends in ".wav" or, with
-// terminated, in ".wav" and a NUL.
+}  // namespace
+
 std::string MadePath(size_t size, bool terminated) {
     std::u16string path = u"C:\\Sounds\\" + std::u16string(size / 2, u'a');
     path.resize(size / 2);
@@ -24,8 +24,6 @@ std::string MadePath(size_t size, bool terminated) {
     }
     return bytes;
 }
-
-}  // namespace
 
 void ReadRegistryValues(FuzzInput& input, fake::RegistryRoot& root, int count) {
     for (int i = 0; i < count && !input.AtEnd(); ++i) {

@@ -5,6 +5,10 @@
 #include "fake/fake.h"
 #include "support/fuzz_input.h"
 
+// size bytes of a UTF-16 path, little-endian, that ends in ".wav" or, with
+// terminated, in ".wav" and a NUL (and, for an odd size, one more byte).
+std::string MadePath(size_t size, bool terminated);
+
 // Values until the input ends or count were read. Each is a header byte,
 // a type byte and a 16-bit size in bytes:
 //   header bits 0-2  the name: reference::SettingsValueNames[0-4], or 5-7 for a name

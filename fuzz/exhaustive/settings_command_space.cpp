@@ -1,0 +1,95 @@
+// The clavonet command against the reference's model on every text of up
+// to five symbols: every option (the ones that stand alone in either ASCII
+// case), a blank, and a few values (a sound name, a key name, a file).
+// Each from every one of several starting states: the defaults; settings
+// saved under both roots, one of which the legacy key tables refuse; file
+// sounds in force and saved; and a registry that refuses to save, under
+// one root at once, under the other at one value.
+#include "checks/settings_checks.h"
+#include "checks/tokenizer_checks.h"
+#include "exhaustive/space.h"
+#include "fake/fake.h"
+#include "reference/settings.h"
+#include "settings/settings_store.h"
+#include "support/finding.h"
+
+namespace {
+
+const std::vector<std::u16string> Symbols = {u"/C:", u"/E:", u"/K:", u"/D", u"/l", u"/R", u"/s",
+                                             u"/S!", u"/?", u"/??", u" ", u"none", u"F5"};
+
+// Where the commands start: the host, the registry, the settings in force
+// and the model's.
+struct State {
+    fake::HostScript host;
+    fake::RegistryRoot user;
+    fake::RegistryRoot machine;
+    SettingsRecord settings;
+    reference::Settings model;
+};
+
+reference::RegistryKey Saved(const reference::Settings& settings) {
+    return reference::SavedKey(settings);
+}
+
+// The host of this version, the registry as given, then the commands that
+// set the settings up, each checked.
+State Prepare(const char16_t* version, const reference::RegistryKey& user, const reference::RegistryKey& machine,
+              const std::vector<std::u16string>& commands) {
+    fake::ResetHost();
+    fake::Host.version = version;
+    fake::Host.trueName = fake::TrueNameRule::Prefixed;
+    fake::Host.isFile = true;
+    fake::ResetRegistry();
+    static_cast<reference::RegistryKey&>(fake::CurrentUser) = user;
+    static_cast<reference::RegistryKey&>(fake::LocalMachine) = machine;
+    FindingContext("setting up", version);
+    CheckStart();
+    reference::Settings model;
+    for (const std::u16string& command : commands) CheckCommand(command, model);
+    return {fake::Host, fake::CurrentUser, fake::LocalMachine, SettingsStore, model};
+}
+
+void Restore(const State& state, reference::Settings& model) {
+    fake::Host = state.host;
+    fake::CurrentUser = state.user;
+    fake::LocalMachine = state.machine;
+    SettingsStore = state.settings;
+    model = state.model;
+}
+
+}  // namespace
+
+int main() {
+    std::printf("the clavonet command:\n");
+    ResetArgumentList();
+    const reference::Settings f6{0x10040, 0, 12, u"", u""};
+    const reference::Settings currentOnly{0x7005E, 10, 16, u"", u""};
+    reference::RegistryKey refusesAll;
+    refusesAll.createStatus = 5;
+    reference::RegistryKey refusesOne = Saved(f6);
+    refusesOne.failingWrites = {{u"Copy failure sound", 0x20000000 | 40}};
+    const struct {
+        const char* what;
+        State state;
+    } starts[] = {
+        {"every text of up to 5 symbols, from the defaults",
+         Prepare(u"30", reference::RegistryKey{}, reference::RegistryKey{}, {})},
+        {"the same, legacy tables, saved under both roots", Prepare(u"23", Saved(currentOnly), Saved(f6), {})},
+        {"the same, file sounds in force and saved",
+         Prepare(u"30", Saved(f6), reference::RegistryKey{}, {u"/C:ding.wav /E:x.wav /S", u"/K:F7"})},
+        {"the same, saving refused", Prepare(u"24", refusesAll, refusesOne, {u"/K:Ctrl-Alt-Shift-F1 /E:hand"})},
+    };
+    for (const auto& start : starts) {
+        const Space space(start.what);
+        reference::Settings model;
+        space.Done(EveryText(Symbols, 5, [&](const std::u16string& text) {
+            FindingContext(start.what, text);
+            Restore(start.state, model);
+            CheckCommand(text, model);
+        }));
+    }
+    FindingContext("a null text", u"");
+    CheckCommandNull();
+    return 0;
+}

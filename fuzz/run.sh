@@ -28,8 +28,10 @@ fails_alone() {
 }
 
 # The seed whose content a crash file holds: libFuzzer names it by its SHA-1.
+# libFuzzer runs the empty input before the seeds; it is no file of them.
 seed_of() {
     hash=${2##*-}
+    [ "$hash" = da39a3ee5e6b4b0d3255bfef95601890afd80709 ] && { echo "the empty input ($2)"; return; }
     for seed in "$1"/*; do
         [ "$(sha1sum <"$seed" | cut -c1-40)" = "$hash" ] && { echo "$seed"; return; }
     done

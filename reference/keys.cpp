@@ -107,15 +107,19 @@ bool IsValidHotkey(int32_t code, bool current) {
     return false;
 }
 
-std::vector<int32_t> HotkeyCodes(bool current) {
-    std::vector<int32_t> codes;
-    std::set<int32_t> seen;
-    for (const auto& cells : KeyTableOf(current).cells) {
-        for (const int32_t cell : cells) {
-            if (cell > 0 && seen.insert(cell).second) codes.push_back(cell);
+const std::vector<int32_t>& HotkeyCodes(bool current) {
+    static const auto codesOf = [](bool generation) {
+        std::vector<int32_t> codes;
+        std::set<int32_t> seen;
+        for (const auto& cells : KeyTableOf(generation).cells) {
+            for (const int32_t cell : cells) {
+                if (cell > 0 && seen.insert(cell).second) codes.push_back(cell);
+            }
         }
-    }
-    return codes;
+        return codes;
+    };
+    static const std::vector<int32_t> codes[2] = {codesOf(false), codesOf(true)};
+    return codes[current ? 1 : 0];
 }
 
 std::optional<int32_t> CodeOfDisplayName(std::u16string_view name, bool current) {

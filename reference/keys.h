@@ -33,7 +33,7 @@ bool IsValidHotkey(int32_t code, bool current);
 // The column's prefix and the row's name.
 std::u16string DisplayName(const KeyTable& table, size_t row, size_t column);
 // Every positive cell, in table order, each once.
-std::vector<int32_t> HotkeyCodes(bool current);
+const std::vector<int32_t>& HotkeyCodes(bool current);
 // The code a display name (or "None") stands for; nullopt for any other text.
 std::optional<int32_t> CodeOfDisplayName(std::u16string_view name, bool current);
 // What /L writes: a line a key, each ended by "\r\n".

@@ -97,18 +97,17 @@ Tokens Tokenize(std::u16string_view text) {
     return tokens;
 }
 
-std::u16string ArgumentBufferAfter(std::u16string before, const Tokens& tokens) {
-    before.resize(ArgumentBufferLength);
-    if (tokens.arguments.empty()) before[0] = 0;
+void UpdateArgumentBuffer(std::u16string& buffer, const Tokens& tokens) {
+    buffer.resize(ArgumentBufferLength);
+    if (tokens.arguments.empty()) buffer[0] = 0;
     for (size_t k = 0; k < tokens.arguments.size(); ++k) {
         const auto start = static_cast<size_t>(tokens.starts[k]);
         const std::u16string& argument = tokens.arguments[k];
-        std::copy(argument.begin(), argument.end(), before.begin() + static_cast<std::ptrdiff_t>(start));
+        std::copy(argument.begin(), argument.end(), buffer.begin() + static_cast<std::ptrdiff_t>(start));
         const auto end = start + static_cast<size_t>(tokens.untrimmed[k]);
-        std::fill(before.begin() + static_cast<std::ptrdiff_t>(start + argument.size()),
-                  before.begin() + static_cast<std::ptrdiff_t>(end + 1), u'\0');
+        std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(start + argument.size()),
+                  buffer.begin() + static_cast<std::ptrdiff_t>(end + 1), u'\0');
     }
-    return before;
 }
 
 }  // namespace reference

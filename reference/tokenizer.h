@@ -26,10 +26,10 @@ struct Tokens {
 // Reads text up to its first NUL.
 Tokens Tokenize(std::u16string_view text);
 
-// argbuf (all 8192 characters) after a call that did not overflow, from
-// what it held before: each argument's text, NUL over its terminator and
-// its trimmed characters, NUL at the start when there is no argument, the
-// rest as it was.
-std::u16string ArgumentBufferAfter(std::u16string before, const Tokens& tokens);
+// Turns what argbuf (all 8192 characters) held before a call that did not
+// overflow into what it must hold after: each argument's text, NUL over its
+// terminator and its trimmed characters, NUL at the start when there is no
+// argument, the rest as it was.
+void UpdateArgumentBuffer(std::u16string& buffer, const Tokens& tokens);
 
 }  // namespace reference

@@ -7,10 +7,10 @@
 // Exits 1 when a limit is missed.
 #include "command/arguments.h"
 #include "plugin/plugin.h"
+#include "reference/keys.h"
 #include "standin/import_patch/import_patch.h"
 #include "standin/program_folder.h"
 #include "standin/takecmd/standin.h"
-#include "tests/support/plain_hotkey_parse.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -102,10 +102,11 @@ int BaselineKey(KeyEventRecord* record) {
     return 0;
 }
 
-// The same keystroke with its name read by a plain scan of the tables.
+// The same keystroke with its name read by the reference, a plain reading
+// of the tables.
 int PlainNamedKey(KeyEventRecord* record) {
-    KeyCode code = record->keyCode;
-    if (code == 0) code = PlainParse(record->keyName, true);
+    int32_t code = record->keyCode;
+    if (code == 0) code = reference::ParseHotkeyName(reinterpret_cast<const char16_t*>(record->keyName), true);
     if (code == 0) return 0;
     record->keyCode = code;
     return BaselineKey(record);

@@ -13,7 +13,18 @@ namespace reference {
 
 namespace {
 
-enum class Act { Help, HelpWithVersion, SuccessSound, FailureSound, Hotkey, Defaults, Restore, List, SaveUser, SaveMachine };
+enum class Act {
+    Help,
+    HelpWithVersion,
+    SuccessSound,
+    FailureSound,
+    Hotkey,
+    Defaults,
+    Restore,
+    List,
+    SaveUser,
+    SaveMachine
+};
 
 // The forms an argument may take: the whole argument, or its beginning
 // followed by a value; with its case as written, or in any ASCII case.

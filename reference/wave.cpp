@@ -104,9 +104,9 @@ std::vector<std::string> WaveEdgeFiles() {
                 const std::string format = MadeChunk("fmt ", declared, body);
                 for (const uint32_t size : dataSizes) {
                     const std::string data = MadeChunk("data", size, std::string(std::min<uint32_t>(size, 4), 'd'));
-                    for (const std::string& chunks : {format + data, data + format, junk + format + data,
-                                                      format + junk + data, format + other + data,
-                                                      data + second + format}) {
+                    for (const std::string& chunks :
+                         {format + data, data + format, junk + format + data, format + junk + data,
+                          format + other + data, data + second + format}) {
                         files.push_back(MadeRiff(chunks));
                     }
                 }

@@ -10,8 +10,8 @@
 
 #include <sanitizer/asan_interface.h>
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 

@@ -32,7 +32,8 @@ std::string Bytes(uint32_t number, size_t size) {
 
 std::vector<Choice> Numbers(const char16_t* name, std::initializer_list<uint32_t> contents) {
     std::vector<Choice> choices = {std::nullopt};
-    for (const uint32_t content : contents) choices.push_back(reference::StoredValue{name, REG_DWORD, Bytes(content, 4)});
+    for (const uint32_t content : contents)
+        choices.push_back(reference::StoredValue{name, REG_DWORD, Bytes(content, 4)});
     for (const size_t size : {0u, 3u, 5u}) choices.push_back(reference::StoredValue{name, REG_DWORD, Bytes(1, size)});
     choices.push_back(reference::StoredValue{name, REG_SZ, Bytes(0x31, 4)});
     choices.push_back(reference::StoredValue{name, REG_BINARY, Bytes(1, 4)});
@@ -41,7 +42,7 @@ std::vector<Choice> Numbers(const char16_t* name, std::initializer_list<uint32_t
 
 std::vector<Choice> FileNames(const char16_t* name) {
     std::vector<Choice> choices = {std::nullopt};
-    const std::pair<size_t, bool> strings[] = {{20, true}, {20, false}, {2, true}, {0, false}, {21, false},
+    const std::pair<size_t, bool> strings[] = {{20, true},    {20, false},  {2, true},     {0, false},  {21, false},
                                                {2046, false}, {2048, true}, {2048, false}, {2050, true}};
     for (const auto& [size, terminated] : strings) {
         choices.push_back(reference::StoredValue{name, REG_SZ, MadePath(size, terminated)});

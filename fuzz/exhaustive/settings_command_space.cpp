@@ -4,19 +4,24 @@
 // Each from every one of several starting states: the defaults; settings
 // saved under both roots, one of which the legacy key tables refuse; file
 // sounds in force and saved; and a registry that refuses to save, under
-// one root at once, under the other at one value.
+// one root at once, under the other at one value. Then the report of
+// every sound code from -1 to 31 in force, with a file and without.
 #include "checks/settings_checks.h"
 #include "checks/tokenizer_checks.h"
 #include "exhaustive/space.h"
 #include "fake/fake.h"
+#include "reference/characters.h"
 #include "reference/settings.h"
 #include "settings/settings_store.h"
 #include "support/finding.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
-const std::vector<std::u16string> Symbols = {u"/C:", u"/E:", u"/K:", u"/D", u"/l", u"/R", u"/s",
-                                             u"/S!", u"/?", u"/??", u" ", u"none", u"F5"};
+const std::vector<std::u16string> Symbols = {u"/C:", u"/E:", u"/K:", u"/D", u"/l",   u"/R", u"/s",
+                                             u"/S!", u"/?",  u"/??", u" ",  u"none", u"F5"};
 
 // Where the commands start: the host, the registry, the settings in force
 // and the model's.
@@ -50,6 +55,12 @@ State Prepare(const char16_t* version, const reference::RegistryKey& user, const
     return {fake::Host, fake::CurrentUser, fake::LocalMachine, SettingsStore, model};
 }
 
+// A file name into a record's buffer, the rest of it cleared.
+void Put(wchar_t (&buffer)[TextCapacity], const char16_t* file) {
+    std::fill(std::begin(buffer), std::end(buffer), L'\0');
+    std::copy(file, file + std::char_traits<char16_t>::length(file), buffer);
+}
+
 void Restore(const State& state, reference::Settings& model) {
     fake::Host = state.host;
     fake::CurrentUser = state.user;
@@ -63,8 +74,8 @@ void Restore(const State& state, reference::Settings& model) {
 int main() {
     std::printf("the clavonet command:\n");
     ResetArgumentList();
-    const reference::Settings f6{0x10040, 0, 12, u"", u""};
-    const reference::Settings currentOnly{0x7005E, 10, 16, u"", u""};
+    const reference::Settings f6{0x10040, 16, 11, u"", u""};
+    const reference::Settings currentOnly{0x7005E, 10, 17, u"", u""};
     reference::RegistryKey refusesAll;
     refusesAll.createStatus = 5;
     reference::RegistryKey refusesOne = Saved(f6);
@@ -88,6 +99,24 @@ int main() {
             Restore(start.state, model);
             CheckCommand(text, model);
         }));
+    }
+    {
+        const Space space("the report of every sound code, with a file and without");
+        long count = 0;
+        fake::ResetHost();
+        for (int32_t code = -1; code <= 31; ++code) {
+            for (const char16_t* file : {u"", u"C:\\ding.wav"}) {
+                reference::Settings model{0x1002E, code, code, file, file};
+                SettingsStore.hotkey = model.hotkey;
+                SettingsStore.successSound = SettingsStore.failureSound = code;
+                Put(SettingsStore.successFile, file);
+                Put(SettingsStore.failureFile, file);
+                FindingContext("the report of a sound code", reference::Decimal(code));
+                CheckCommand(u"", model);
+                ++count;
+            }
+        }
+        space.Done(count);
     }
     FindingContext("a null text", u"");
     CheckCommandNull();

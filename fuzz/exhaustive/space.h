@@ -10,8 +10,7 @@
 
 // Hands each every sequence of 0 to maxLength symbols, shorter ones first,
 // as the text the symbols spell; returns how many there were.
-template <typename Each>
-long EveryText(const std::vector<std::u16string>& symbols, int maxLength, Each&& each) {
+template <typename Each> long EveryText(const std::vector<std::u16string>& symbols, int maxLength, Each&& each) {
     long count = 0;
     for (int length = 0; length <= maxLength; ++length) {
         std::vector<size_t> digits(static_cast<size_t>(length), 0);

@@ -54,7 +54,9 @@ if [ "$mode" = exhaustive ]; then
         else
             failed=$((failed + 1))
             echo "$check FAILED; log: $log"
-            tail -n 30 "$log"
+            # The finding or the sanitizer's report, and the input it was on.
+            sed -n '/FINDING\|ERROR: \|runtime error/,$p' "$log" | grep -v '^  on ' | head -n 12
+            grep '^  on ' "$log" | tail -n 1
         fi
     done
     echo "$mode: $passed passed, $failed failed"

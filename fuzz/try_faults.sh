@@ -39,13 +39,13 @@ for patch in "$@"; do
     if ! cmake --build "$build" >"$scratch/$name.build.log" 2>&1; then
         echo "$name: DOES NOT BUILD (see $scratch/$name.build.log)"
     elif [ $seeds = yes ] && ! "$copy/fuzz/run.sh" replay "$build" >"$scratch/$name.replay.log" 2>&1; then
-        echo "$name: caught by replay ($(grep -o 'replay of [a-z_]* FAILED' "$scratch/$name.replay.log" |
-            sed 's/replay of //; s/ FAILED//' | tr '\n' ' ')): $(grep -hE 'FINDING|ERROR: |runtime error' \
-            "$build"/logs/*.log | head -n 1)"
+        failing=$(grep -o 'replay of [a-z_]* FAILED' "$scratch/$name.replay.log" | sed 's/replay of //; s/ FAILED//')
+        echo "$name: caught by replay ($(echo $failing)): $(for target in $failing; do
+            grep -hE 'FINDING|ERROR: |runtime error' "$build/logs/$target.log"; done | head -n 1)"
     elif ! "$copy/fuzz/run.sh" exhaustive "$build" >"$scratch/$name.exhaustive.log" 2>&1; then
         echo "$name: caught by exhaustive ($(grep -o '^[a-z_]* FAILED' "$scratch/$name.exhaustive.log" |
-            sed 's/ FAILED//' | tr '\n' ' ')): $(grep -hE -A1 'FINDING|ERROR: |runtime error' \
-            "$scratch/$name.exhaustive.log" | head -n 2 | tr '\n' ' ')"
+            sed 's/ FAILED//' | tr '\n' ' ')): $(grep -m 1 -hE 'FINDING|ERROR: |runtime error' \
+            "$scratch/$name.exhaustive.log") $(grep -h '^  on ' "$scratch/$name.exhaustive.log" | tail -n 1)"
     else
         caught=""
         for entry in $(sed -n 's/^targets="\(.*\)"$/\1/p' "$copy/fuzz/run.sh"); do

@@ -3,8 +3,8 @@
 // and how long it took.
 #pragma once
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -27,18 +27,19 @@ template <typename Each> long EveryText(const std::vector<std::u16string>& symbo
     return count;
 }
 
-// Times one space from its creation and prints its line when told the count.
+// Times one space from its creation, in CPU seconds (the machine's other
+// work does not count), and prints its line when told the count.
 class Space {
 public:
-    explicit Space(const char* what) : what_(what), start_(std::chrono::steady_clock::now()) {}
+    explicit Space(const char* what) : what_(what), start_(std::clock()) {}
 
     void Done(long inputs) const {
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start_;
-        std::printf("  %-66s %10ld inputs %6.1f s\n", what_, inputs, took.count());
+        const double took = static_cast<double>(std::clock() - start_) / CLOCKS_PER_SEC;
+        std::printf("  %-66s %10ld inputs %6.1f s of CPU\n", what_, inputs, took);
         std::fflush(stdout);
     }
 
 private:
     const char* what_;
-    std::chrono::steady_clock::time_point start_;
+    std::clock_t start_;
 };

@@ -50,9 +50,9 @@ constexpr Form Forms[] = {
 // clang-format on
 
 bool Matches(const Form& form, std::u16string_view argument) {
-    const std::u16string_view text = form.text;
-    if (form.takesValue) return StartsFolded(argument, text);
-    return form.anyCase ? EqualsFolded(argument, text) : argument == text;
+    const std::u16string_view written = form.text;
+    if (form.takesValue) return StartsFolded(argument, written);
+    return form.anyCase ? EqualsFolded(argument, written) : argument == written;
 }
 
 const Form* FormOf(std::u16string_view argument) {

@@ -16,25 +16,6 @@ const PluginIdentity Identity = {
     5,
 };
 
-const char16_t HelpText[] =
-    u"Display and change plugin settings.\n"
-    u"\n"
-    u"CLAVONET /C: /D /E: /K: /L /R /S \r\n"
-    u"\n"
-    u"\t/C:\tset the Clavonet success sound\n"
-    u"\t/D\trestore plugin defaults\n"
-    u"\t/E:\tset the Clavonet error sound\n"
-    u"\t/K:\tset the Clavonet hotkey\n"
-    u"\t/L\tlist all supported hotkeys\n"
-    u"\t/R\trestore saved defaults from the registry  \n"
-    u"\t/S\tsave current settings to the registry\n"
-    u"\n"
-    u"Valid sounds for /C: and /E: include NONE, SUCCESS, ERROR,  \n"
-    u"ASTERISK, QUESTION, HAND, EXCLAMATION, DEFAULT, and\n"
-    u"filenames ending in .WAV.\n";
-
-const char16_t VersionLine[] = u"\r\n\t\t\t\tClavonet  1.0.5.3 (x64)\r\n";
-
 std::u16string Report(const std::u16string& hotkey, const std::u16string& success, const std::u16string& failure) {
     // clang-format off
     return u"\r\nClavonet v1.0.5 options:\r\n\n"
@@ -43,9 +24,6 @@ std::u16string Report(const std::u16string& hotkey, const std::u16string& succes
            u"    Clavonet error sound  . . . . /E : " + failure + u"\r\n";
     // clang-format on
 }
-
-const char16_t DefaultsRestored[] = u"Default plugin settings restored.\r\n";
-const char16_t NotFoundInRegistry[] = u"Settings not found in registry.\r\n";
 
 std::u16string RestoredFrom(const std::u16string& root) {
     return u"Settings restored from the registry (" + root + u").\r\n";

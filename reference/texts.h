@@ -27,14 +27,29 @@ extern const PluginIdentity Identity;
 // ---- Standard output ---------------------------------------------------------
 
 // What /? writes; /?? adds VersionLine.
-extern const char16_t HelpText[];
-extern const char16_t VersionLine[];
+inline constexpr char16_t HelpText[] =
+    u"Display and change plugin settings.\n"
+    u"\n"
+    u"CLAVONET /C: /D /E: /K: /L /R /S \r\n"
+    u"\n"
+    u"\t/C:\tset the Clavonet success sound\n"
+    u"\t/D\trestore plugin defaults\n"
+    u"\t/E:\tset the Clavonet error sound\n"
+    u"\t/K:\tset the Clavonet hotkey\n"
+    u"\t/L\tlist all supported hotkeys\n"
+    u"\t/R\trestore saved defaults from the registry  \n"
+    u"\t/S\tsave current settings to the registry\n"
+    u"\n"
+    u"Valid sounds for /C: and /E: include NONE, SUCCESS, ERROR,  \n"
+    u"ASTERISK, QUESTION, HAND, EXCLAMATION, DEFAULT, and\n"
+    u"filenames ending in .WAV.\n";
+inline constexpr char16_t VersionLine[] = u"\r\n\t\t\t\tClavonet  1.0.5.3 (x64)\r\n";
 // The report of the settings, with each value as shown.
 std::u16string Report(const std::u16string& hotkey, const std::u16string& success, const std::u16string& failure);
 // The lines before a report: /D, /R from a root ("HKCU" or "HKLM"), /R from none.
-extern const char16_t DefaultsRestored[];
+inline constexpr char16_t DefaultsRestored[] = u"Default plugin settings restored.\r\n";
 std::u16string RestoredFrom(const std::u16string& root);
-extern const char16_t NotFoundInRegistry[];
+inline constexpr char16_t NotFoundInRegistry[] = u"Settings not found in registry.\r\n";
 // The line after a report that was saved.
 std::u16string SavedTo(const std::u16string& root);
 // The line InitializePlugin prints, naming the hotkey.

@@ -1,6 +1,8 @@
 #include "reference/wave.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -79,6 +81,12 @@ std::string MadeFormat(uint32_t rate, uint32_t blockAlign) {
            LittleBytes(blockAlign, 2) + LittleBytes(16, 2);
 }
 
+std::string Joined(std::initializer_list<std::string_view> pieces) {
+    std::string joined;
+    for (const std::string_view piece : pieces) joined += piece;
+    return joined;
+}
+
 std::string MadeRiff(const std::string& chunks) {
     return "RIFF" + LittleBytes(static_cast<uint32_t>(4 + chunks.size()), 4) + "WAVE" + chunks;
 }
@@ -104,9 +112,9 @@ std::vector<std::string> WaveEdgeFiles() {
                 const std::string format = MadeChunk("fmt ", declared, body);
                 for (const uint32_t size : dataSizes) {
                     const std::string data = MadeChunk("data", size, std::string(std::min<uint32_t>(size, 4), 'd'));
-                    for (const std::string& chunks :
-                         {format + data, data + format, junk + format + data, format + junk + data,
-                          format + other + data, data + second + format}) {
+                    for (const std::string& chunks : {Joined({format, data}), Joined({data, format}),
+                                                      Joined({junk, format, data}), Joined({format, junk, data}),
+                                                      Joined({format, other, data}), Joined({data, second, format})}) {
                         files.push_back(MadeRiff(chunks));
                     }
                 }

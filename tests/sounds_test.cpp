@@ -313,11 +313,10 @@ TEST(WaveLength, TheHeaderGivesTheDataChunksPlayingTime) {
 // reading one byte past them faults, and the test program ends with FAULT.
 class GuardedBytes {
 public:
-    GuardedBytes() {
-        SYSTEM_INFO system;
-        GetSystemInfo(&system);
-        page_ = system.dwPageSize;
-        base_ = static_cast<unsigned char*>(VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    GuardedBytes()
+        : page_(PageSize()),
+          base_(
+              static_cast<unsigned char*>(VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE))) {
         DWORD old = 0;
         guarded_ = base_ && VirtualProtect(base_ + page_, page_, PAGE_NOACCESS, &old);
     }
@@ -336,8 +335,14 @@ public:
     }
 
 private:
-    size_t page_ = 0;
-    unsigned char* base_ = nullptr;
+    static size_t PageSize() {
+        SYSTEM_INFO system;
+        GetSystemInfo(&system);
+        return system.dwPageSize;
+    }
+
+    size_t page_;
+    unsigned char* base_;
     bool guarded_ = false;
 };
 
@@ -387,8 +392,9 @@ TEST(SoundTable, HoldsTheSeventeenNamesWithTheirCodes) {
             if (name[0]) held.emplace_back(name, row.code);
         }
     }
-    for (const reference::SoundNameRow& sound : reference::SoundNames)
+    for (const reference::SoundNameRow& sound : reference::SoundNames) {
         expected.emplace_back(Wide(sound.name), sound.code);
+    }
     std::sort(held.begin(), held.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, held);

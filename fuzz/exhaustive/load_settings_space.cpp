@@ -18,11 +18,12 @@
 #include "support/registry_input.h"
 
 #include <cstring>
-#include <optional>
+#include <iterator>
 
 namespace {
 
-using Choice = std::optional<reference::StoredValue>;
+// A value's choice: absent (no value), or the one value it holds.
+using Choice = std::vector<reference::StoredValue>;
 
 std::string Bytes(uint32_t number, size_t size) {
     std::string bytes;
@@ -31,25 +32,52 @@ std::string Bytes(uint32_t number, size_t size) {
 }
 
 std::vector<Choice> Numbers(const char16_t* name, std::initializer_list<uint32_t> contents) {
-    std::vector<Choice> choices = {std::nullopt};
-    for (const uint32_t content : contents)
-        choices.push_back(reference::StoredValue{name, REG_DWORD, Bytes(content, 4)});
-    for (const size_t size : {0u, 3u, 5u}) choices.push_back(reference::StoredValue{name, REG_DWORD, Bytes(1, size)});
-    choices.push_back(reference::StoredValue{name, REG_SZ, Bytes(0x31, 4)});
-    choices.push_back(reference::StoredValue{name, REG_BINARY, Bytes(1, 4)});
+    std::vector<Choice> choices = {{}};
+    for (const uint32_t content : contents) choices.push_back({{name, REG_DWORD, Bytes(content, 4)}});
+    for (const size_t size : {0u, 3u, 5u}) choices.push_back({{name, REG_DWORD, Bytes(1, size)}});
+    choices.push_back({{name, REG_SZ, Bytes(0x31, 4)}});
+    choices.push_back({{name, REG_BINARY, Bytes(1, 4)}});
     return choices;
 }
 
 std::vector<Choice> FileNames(const char16_t* name) {
-    std::vector<Choice> choices = {std::nullopt};
+    std::vector<Choice> choices = {{}};
     const std::pair<size_t, bool> strings[] = {{20, true},    {20, false},  {2, true},     {0, false},  {21, false},
                                                {2046, false}, {2048, true}, {2048, false}, {2050, true}};
-    for (const auto& [size, terminated] : strings) {
-        choices.push_back(reference::StoredValue{name, REG_SZ, MadePath(size, terminated)});
-    }
-    choices.push_back(reference::StoredValue{name, REG_EXPAND_SZ, MadePath(20, true)});
-    choices.push_back(reference::StoredValue{name, REG_BINARY, MadePath(20, true)});
+    for (const auto& [size, terminated] : strings) choices.push_back({{name, REG_SZ, MadePath(size, terminated)}});
+    choices.push_back({{name, REG_EXPAND_SZ, MadePath(20, true)}});
+    choices.push_back({{name, REG_BINARY, MadePath(20, true)}});
     return choices;
+}
+
+using Values = std::vector<Choice>[5];
+
+// The key holding the picked choice of each value, loaded.
+void CheckPicked(const Values& values, const std::vector<size_t>& pick, bool fills) {
+    fake::ResetRegistry();
+    fake::CurrentUser.exists = true;
+    fake::CurrentUser.overflowFills = fills;
+    std::u16string described;
+    for (size_t i = 0; i < pick.size(); ++i) {
+        described += reference::Decimal(static_cast<int64_t>(pick[i])) + u" ";
+        for (const reference::StoredValue& value : values[i][pick[i]]) fake::CurrentUser.values.push_back(value);
+    }
+    FindingContext(UseCurrentKeyTable ? "the choices, current tables" : "the choices, legacy tables", described);
+    std::memset(&SettingsStore, 0x5A, sizeof SettingsStore);
+    CheckLoad(false);
+}
+
+// Every combination of the values' choices; how many there were.
+long CheckEveryCombination(const Values& values, bool fills) {
+    long count = 0;
+    std::vector<size_t> pick(std::size(values), 0);
+    for (;;) {
+        CheckPicked(values, pick, fills);
+        ++count;
+        size_t place = pick.size();
+        while (place > 0 && ++pick[place - 1] == values[place - 1].size()) pick[--place] = 0;
+        if (place == 0) return count;
+    }
 }
 
 }  // namespace
@@ -57,7 +85,7 @@ std::vector<Choice> FileNames(const char16_t* name) {
 int main() {
     std::printf("the registry load:\n");
     const char16_t* const* names = reference::SettingsValueNames;
-    const std::vector<Choice> values[5] = {
+    const Values values = {
         Numbers(names[0], {0, 0x1002E, 0x7005E, 0x12345, 0xFFFFFFFF}),
         Numbers(names[1], {0, 1, 30, 31, 0xFFFFFFFF}),
         Numbers(names[2], {0, 29, 30, 31, 0xFFFFFFFF}),
@@ -69,26 +97,7 @@ int main() {
     long count = 0;
     for (const bool current : {false, true}) {
         UseCurrentKeyTable = current;
-        for (const bool fills : {false, true}) {
-            std::vector<size_t> pick(5, 0);
-            for (;;) {
-                fake::ResetRegistry();
-                fake::CurrentUser.exists = true;
-                fake::CurrentUser.overflowFills = fills;
-                std::u16string described;
-                for (size_t i = 0; i < 5; ++i) {
-                    described += reference::Decimal(static_cast<int64_t>(pick[i])) + u" ";
-                    if (const Choice& choice = values[i][pick[i]]) fake::CurrentUser.values.push_back(*choice);
-                }
-                FindingContext(current ? "the choices, current tables" : "the choices, legacy tables", described);
-                std::memset(&SettingsStore, 0x5A, sizeof SettingsStore);
-                CheckLoad(false);
-                ++count;
-                size_t place = 5;
-                while (place > 0 && ++pick[place - 1] == values[place - 1].size()) pick[--place] = 0;
-                if (place == 0) break;
-            }
-        }
+        for (const bool fills : {false, true}) count += CheckEveryCombination(values, fills);
     }
     fake::ResetRegistry();
     FindingContext("no key", u"");

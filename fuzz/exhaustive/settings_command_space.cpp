@@ -29,7 +29,7 @@ struct State {
     fake::HostScript host;
     fake::RegistryRoot user;
     fake::RegistryRoot machine;
-    SettingsRecord settings;
+    SettingsRecord settings{};
     reference::Settings model;
 };
 
@@ -81,7 +81,7 @@ int main() {
     reference::RegistryKey refusesOne = Saved(f6);
     refusesOne.failingWrites = {{u"Copy failure sound", 0x20000000 | 40}};
     const struct {
-        const char* what;
+        const char* what = nullptr;
         State state;
     } starts[] = {
         {"every text of up to 5 symbols, from the defaults",

@@ -61,12 +61,19 @@ void Put(wchar_t (&buffer)[TextCapacity], const char16_t* file) {
     std::copy(file, file + std::char_traits<char16_t>::length(file), buffer);
 }
 
+// The state back, copying only what a command changed (a command changes
+// neither the host's answers nor, unless it saves, the registry): copies
+// are what the checks spend most of their time on.
 void Restore(const State& state, reference::Settings& model) {
-    fake::Host = state.host;
-    fake::CurrentUser = state.user;
-    fake::LocalMachine = state.machine;
+    const auto restore = [](auto& now, const auto& then) {
+        if (!(now == then)) now = then;
+    };
+    restore(fake::CurrentUser.values, state.user.values);
+    restore(fake::CurrentUser.exists, state.user.exists);
+    restore(fake::LocalMachine.values, state.machine.values);
+    restore(fake::LocalMachine.exists, state.machine.exists);
     SettingsStore = state.settings;
-    model = state.model;
+    restore(model, state.model);
 }
 
 }  // namespace
@@ -94,6 +101,9 @@ int main() {
     for (const auto& start : starts) {
         const Space space(start.what);
         reference::Settings model;
+        fake::Host = start.state.host;
+        fake::CurrentUser = start.state.user;
+        fake::LocalMachine = start.state.machine;
         space.Done(EveryText(Symbols, 5, [&](const std::u16string& text) {
             FindingContext(start.what, text);
             Restore(start.state, model);

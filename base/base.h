@@ -1,8 +1,10 @@
 // The base every other part of the plug-in stands on: who the plug-in is,
 // the host's functions and records, wide-text helpers, error output, and
-// the template of the scope owners of Win32 resources. Nothing here
+// the templates of the scope owners of Win32 resources. Nothing here
 // includes another folder.
 #pragma once
+
+#include "base/version.h"
 
 #include <windows.h>
 
@@ -12,10 +14,10 @@
 // ---- Identity ---------------------------------------------------------------
 
 inline constexpr wchar_t PluginName[] = L"Clavonet";
-inline constexpr unsigned VersionMajor = 1;
-inline constexpr unsigned VersionMinor = 0;
-inline constexpr unsigned VersionBuild = 5;
-inline constexpr unsigned VersionRevision = 3;
+inline constexpr unsigned VersionMajor = CLAVONET_VERSION_MAJOR;
+inline constexpr unsigned VersionMinor = CLAVONET_VERSION_MINOR;
+inline constexpr unsigned VersionBuild = CLAVONET_VERSION_BUILD;
+inline constexpr unsigned VersionRevision = CLAVONET_VERSION_REVISION;
 inline constexpr wchar_t PlatformTag[] = L"x64";
 
 // The plug-in's own module, kept at load; the built-in sound lives in it.
@@ -70,15 +72,15 @@ static_assert(offsetof(KeyEventRecord, commandLine) == 24);
 static_assert(offsetof(KeyEventRecord, keyName) == 48);
 
 // ---- Wide text ----------------------------------------------------------------
-// Case folding and upper-casing touch the ASCII letters only.
+// Case folding touches the ASCII letters only.
 
 // Length of a NUL-terminated text, in characters.
 int TextLength(const wchar_t* text);
 // Copies text into a buffer of capacity characters, cutting it short if
 // needed; the result is always terminated. Capacity 0 writes nothing.
-void CopyText(wchar_t* out, int capacity, const wchar_t* text);
-template <size_t Capacity> void CopyText(wchar_t (&out)[Capacity], const wchar_t* text) {
-    CopyText(out, static_cast<int>(Capacity), text);
+void CopyBounded(wchar_t* out, int capacity, const wchar_t* text);
+template <size_t Capacity> void CopyBounded(wchar_t (&out)[Capacity], const wchar_t* text) {
+    CopyBounded(out, static_cast<int>(Capacity), text);
 }
 // Appends text to the terminated content of a buffer of capacity
 // characters, cutting it short if needed. A buffer with no terminator
@@ -110,29 +112,15 @@ constexpr bool EqualsIgnoringCase(const wchar_t* a, const wchar_t* b) {
 }
 // Whether text begins with prefix, with A-Z equal to a-z.
 bool StartsWithIgnoringCase(const wchar_t* text, const wchar_t* prefix);
-// Changes a-z to A-Z in place.
-void UpperCaseInPlace(wchar_t* text);
 // Reads a decimal number as a C runtime's wcstol does: white space, a sign,
 // then digits up to the first character that is not one. False when the
 // number does not fit in 32 bits; value is then cut to the nearest limit.
 bool ReadDecimal(const wchar_t* text, int32_t& value);
-// The platform's character type (CT_CTYPE1: C1_SPACE, C1_ALPHA, ...) of a
-// character above U+00FF; 0 when the platform cannot tell.
-WORD PlatformCharacterType(wchar_t c);
 // U+0009-U+000D, U+0020, U+00A0 and, above U+00FF, the platform's spaces.
-inline bool IsWhiteSpace(wchar_t c) {
-    if (c <= 0xFF) return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0;
-    return c != 0xFFFF && (PlatformCharacterType(c) & C1_SPACE) != 0;
-}
+bool IsWhiteSpace(wchar_t c);
 // A-Z, a-z, the Latin-1 letters and, above U+00FF, the platform's
 // alphabetic, upper-case and lower-case characters.
-inline bool IsLetter(wchar_t c) {
-    if (c <= 0xFF) {
-        return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= 0xC0 && c <= 0xD6) ||
-               (c >= 0xD8 && c <= 0xF6) || c >= 0xF8;
-    }
-    return c != 0xFFFF && (PlatformCharacterType(c) & (C1_ALPHA | C1_UPPER | C1_LOWER)) != 0;
-}
+bool IsLetter(wchar_t c);
 
 // ---- Error output -------------------------------------------------------------
 // Every error message goes to standard error after the prefix, on one line.
@@ -151,10 +139,13 @@ void ReportArgument(const wchar_t* format, wchar_t* argument);
 // ---- Scope owners -------------------------------------------------------------
 // Every registry key, global memory block, lock and open clipboard the
 // plug-in takes is given back when its owner goes out of scope, so an early
-// return can neither leak nor give back twice. Each owner is declared beside
-// the one file that takes its resource, over this template where it fits.
+// return can neither leak nor give back twice. Each owner is declared in one
+// line, in the one file that takes its resource, from these templates:
+// Owner<HKEY, RegCloseKey> closes a key with RegCloseKey.
 
-template <typename Handle, typename Release> class Owner {
+// Holds a handle and calls Release on it at scope end, unless it was
+// released or is null.
+template <typename Handle, auto Release> class Owner {
 public:
     Owner() = default;
     explicit Owner(Handle handle) : handle_(handle) {}
@@ -176,10 +167,28 @@ public:
         return handle;
     }
     void reset() {
-        if (handle_ != Handle{}) Release{}(handle_);
+        if (handle_ != Handle{}) Release(handle_);
         handle_ = Handle{};
     }
 
 private:
     Handle handle_{};
+};
+
+// Calls Call at scope end when it was made armed: for a resource that has
+// no handle of its own, such as the open clipboard. Made by a factory that
+// takes the resource and arms it only when that succeeded.
+template <auto Call> class CallOnExit {
+public:
+    explicit CallOnExit(bool armed) : armed_(armed) {}
+    ~CallOnExit() {
+        if (armed_) Call();
+    }
+    CallOnExit(const CallOnExit&) = delete;
+    CallOnExit& operator=(const CallOnExit&) = delete;
+
+    explicit operator bool() const { return armed_; }
+
+private:
+    bool armed_;
 };

@@ -1,6 +1,6 @@
 // Error messages: standard error, after a prefix naming the plug-in and,
 // inside a batch file, the file and line.
-#include "base/base.h"
+#include "base/text.h"
 
 #include <iterator>
 
@@ -13,11 +13,11 @@ void WriteErrorPrefix() {
     Qprintf(error, L"%s plugin: ", PluginName);
 
     wchar_t buffer[8192];
-    CopyText(buffer, L"%_batch");
+    CopyBounded(buffer, L"%_batch");
     ExpandVariables(buffer, 1);
     if (buffer[0] == L'0') return;
 
-    CopyText(buffer, L"%_batchname [%_batchline]  ");
+    CopyBounded(buffer, L"%_batchname [%_batchline]  ");
     ExpandVariables(buffer, 1);
     buffer[std::size(buffer) - 1] = 0;
     // The batch file's name is data: it goes through "%s", never as the format.

@@ -1,6 +1,6 @@
 // The platform's Unicode classification, for the characters above U+00FF
 // that the text helpers cannot class from fixed tables.
-#include "base/base.h"
+#include "base/text.h"
 
 WORD PlatformCharacterType(wchar_t c) {
     WORD type = 0;

@@ -1,6 +1,6 @@
 // Wide-text helpers. Pure code: the only platform question, the character
-// classes above U+00FF (base.h), goes through PlatformCharacterType.
-#include "base/base.h"
+// classes above U+00FF, goes through PlatformCharacterType.
+#include "base/text.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ int TextLength(const wchar_t* text) {
     return n;
 }
 
-void CopyText(wchar_t* out, int capacity, const wchar_t* text) {
+void CopyBounded(wchar_t* out, int capacity, const wchar_t* text) {
     if (capacity <= 0) return;
     int n = 0;
     for (; n < capacity - 1 && text[n]; ++n) out[n] = text[n];
@@ -26,7 +26,7 @@ void CopyText(wchar_t* out, int capacity, const wchar_t* text) {
 void AppendText(wchar_t* out, int capacity, const wchar_t* text) {
     int used = 0;
     while (used < capacity && out[used]) ++used;
-    if (used < capacity) CopyText(out + used, capacity - used, text);
+    if (used < capacity) CopyBounded(out + used, capacity - used, text);
 }
 
 void AppendDecimal(wchar_t* out, int capacity, int32_t value) {
@@ -68,6 +68,19 @@ void UpperCaseInPlace(wchar_t* text) {
     for (; *text; ++text) {
         if (*text >= L'a' && *text <= L'z') *text = static_cast<wchar_t>(*text - (L'a' - L'A'));
     }
+}
+
+bool IsWhiteSpace(wchar_t c) {
+    if (c <= 0xFF) return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0;
+    return c != 0xFFFF && (PlatformCharacterType(c) & C1_SPACE) != 0;
+}
+
+bool IsLetter(wchar_t c) {
+    if (c <= 0xFF) {
+        return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= 0xC0 && c <= 0xD6) ||
+               (c >= 0xD8 && c <= 0xF6) || c >= 0xF8;
+    }
+    return c != 0xFFFF && (PlatformCharacterType(c) & (C1_ALPHA | C1_UPPER | C1_LOWER)) != 0;
 }
 
 bool ReadDecimal(const wchar_t* text, int32_t& value) {

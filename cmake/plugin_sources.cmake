@@ -30,7 +30,7 @@ set(CLAVONET_KEYS_SOURCES
   keys/hotkey_list.cpp
   keys/hotkey_names.cpp
   keys/key_generation.cpp
-  keys/key_tables.cpp)
+  keys/key_name_index.cpp)
 set(CLAVONET_KEYS_WINDOWS_SOURCES)
 
 set(CLAVONET_SOUNDS_SOURCES

@@ -1,4 +1,4 @@
-// Private to command/: the argument list; used by tokenizer.cpp, settings_command.cpp, tests, fuzz targets, bench.
+// Private to command/: the argument list that TokenizeArguments fills.
 #pragma once
 
 #include "command/command.h"

@@ -1,4 +1,4 @@
-// Private to command/: the help, report and error texts; used by settings_command.cpp, usage.cpp, help_box.cpp.
+// Private to command/: the help text, the settings report and the system's error texts.
 #pragma once
 
 #include "command/command.h"

@@ -8,7 +8,7 @@ int ShowCommandHelp(const wchar_t* name) {
     const wchar_t* text = CommandHelpText(name);
     if (!text) return 0;
     wchar_t caption[TextCapacity];
-    CopyText(caption, PluginName);
+    CopyBounded(caption, PluginName);
     AppendText(caption, L" Plugin Help");
     MessageBoxW(GetForegroundWindow(), text, caption, MB_OK);
     return 1;

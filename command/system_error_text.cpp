@@ -3,14 +3,14 @@
 
 void SystemErrorText(int code, wchar_t (&out)[TextCapacity]) {
     if (code == -1) {
-        CopyText(out, L"Unknown error");
+        CopyBounded(out, L"Unknown error");
     } else {
         // From the system's messages, on one line, with no inserts expanded.
-        constexpr DWORD flags =
+        constexpr DWORD Flags =
             FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK;
-        static_assert(flags == 0x12FF);
-        if (!FormatMessageW(flags, nullptr, static_cast<DWORD>(code), 0, out, TextCapacity, nullptr)) {
-            CopyText(out, L"Error ");
+        static_assert(Flags == 0x12FF);
+        if (!FormatMessageW(Flags, nullptr, static_cast<DWORD>(code), 0, out, TextCapacity, nullptr)) {
+            CopyBounded(out, L"Error ");
             AppendDecimal(out, code);
         }
     }

@@ -1,5 +1,5 @@
 // The host's usage request for the plug-in's commands: the syntax line and
-// what follows it. Pure: no platform call.
+// what follows it.
 #include "command/command_texts.h"
 
 #include <iterator>
@@ -27,6 +27,6 @@ int CommandUsage(const wchar_t* name, wchar_t* out) {
     if (!text) return 0;
     while (*text && *text != L'\n') ++text;
     while (*text == L'\n') ++text;
-    CopyText(out, TextCapacity, text);
+    CopyBounded(out, TextCapacity, text);
     return 1;
 }

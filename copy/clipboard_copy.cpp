@@ -5,45 +5,24 @@
 
 namespace {
 
-struct FreeGlobalMemory {
-    void operator()(HGLOBAL memory) const { GlobalFree(memory); }
-};
 // A global memory block, freed at scope end unless released.
-using GlobalMemory = Owner<HGLOBAL, FreeGlobalMemory>;
+using GlobalMemory = Owner<HGLOBAL, GlobalFree>;
+// A global memory block kept locked, unlocked at scope end.
+using GlobalMemoryLock = Owner<HGLOBAL, GlobalUnlock>;
+// The open clipboard, closed at scope end.
+using OpenedClipboard = CallOnExit<CloseClipboard>;
 
-// Keeps a global memory block locked for the life of the scope.
-class GlobalMemoryLock {
-public:
-    explicit GlobalMemoryLock(HGLOBAL memory) : memory_(memory), data_(GlobalLock(memory)) {}
-    ~GlobalMemoryLock() {
-        if (data_) GlobalUnlock(memory_);
-    }
-    GlobalMemoryLock(const GlobalMemoryLock&) = delete;
-    GlobalMemoryLock& operator=(const GlobalMemoryLock&) = delete;
+// Locks memory and points data at its bytes; the lock owns memory only when
+// the lock was taken, and data is then not null.
+GlobalMemoryLock LockGlobalMemory(HGLOBAL memory, void*& data) {
+    data = GlobalLock(memory);
+    return GlobalMemoryLock(data ? memory : nullptr);
+}
 
-    void* data() const { return data_; }
-
-private:
-    HGLOBAL memory_;
-    void* data_;
-};
-
-// Opens the clipboard for a window and, if that succeeded, closes it at
-// scope end.
-class OpenedClipboard {
-public:
-    explicit OpenedClipboard(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
-    ~OpenedClipboard() {
-        if (open_) CloseClipboard();
-    }
-    OpenedClipboard(const OpenedClipboard&) = delete;
-    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
-
-    explicit operator bool() const { return open_; }
-
-private:
-    bool open_;
-};
+// Opens the clipboard for a window; the owner is armed only when it opened.
+OpenedClipboard OpenClipboardFor(HWND window) {
+    return OpenedClipboard(OpenClipboard(window) != FALSE);
+}
 
 // Hands a copy of text to the clipboard as CF_UNICODETEXT. The memory
 // belongs to the clipboard after a successful SetClipboardData and is freed
@@ -54,13 +33,14 @@ CopyResult PlaceOnClipboard(const wchar_t* text) {
         GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, (static_cast<SIZE_T>(length) + 1) * sizeof(wchar_t)));
     if (!memory) return CopyNoMemory;
     {
-        const GlobalMemoryLock lock(memory.get());
-        if (!lock.data()) return CopyNoMemory;
-        CopyText(static_cast<wchar_t*>(lock.data()), length + 1, text);
+        void* data = nullptr;
+        const GlobalMemoryLock lock = LockGlobalMemory(memory.get(), data);
+        if (!lock) return CopyNoMemory;
+        CopyBounded(static_cast<wchar_t*>(data), length + 1, text);
     }
     // The console window owns the clipboard while it is open; with no
     // console window the null handle is passed on unchanged.
-    const OpenedClipboard clipboard(GetConsoleWindow());
+    const OpenedClipboard clipboard = OpenClipboardFor(GetConsoleWindow());
     if (!clipboard) return CopyRefused;
     if (!EmptyClipboard()) return CopyRefused;
     if (!SetClipboardData(CF_UNICODETEXT, memory.get())) return CopyRefused;

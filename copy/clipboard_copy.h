@@ -1,4 +1,4 @@
-// Private to copy/: the clipboard copy; used by key_handler.cpp, clipboard_copy.cpp and the key handler's tests.
+// Private to copy/: the clipboard copy and its outcome.
 #pragma once
 
 #include "copy/copy.h"

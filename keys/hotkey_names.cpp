@@ -51,10 +51,10 @@ public:
     const KeyNameEntry* Find() const {
         if (length_ >= MaxLength) return nullptr;
         const unsigned fingerprint = KeyNameFingerprint(hash_);
-        for (int slot = KeyNameSlot(hash_); KeyNames.slots[slot] != 0; slot = (slot + 1) % KeyNameSlots) {
-            const unsigned held = KeyNames.slots[slot];
+        for (int slot = KeyNameSlot(hash_); KeyNameIndex.slots[slot] != 0; slot = (slot + 1) % KeyNameSlots) {
+            const unsigned held = KeyNameIndex.slots[slot];
             if (held >> 8 != fingerprint) continue;
-            const KeyNameEntry& entry = KeyNames.entries[(held & 0xFF) - 1];
+            const KeyNameEntry& entry = KeyNameIndex.entries[(held & 0xFF) - 1];
             if (Matches(KeyNameText(entry.source, entry.index))) return &entry;
         }
         return nullptr;
@@ -108,7 +108,7 @@ KeyCode ParseHotkeyName(const wchar_t* text) {
 // codes are looked for: the table marks -1 and -2 name no hotkey.
 int FormatHotkeyName(KeyCode code, wchar_t (&out)[TextCapacity]) {
     if (code == 0) {
-        CopyText(out, L"None");
+        CopyBounded(out, L"None");
         return 0;
     }
     int foundRow = -1;
@@ -124,10 +124,10 @@ int FormatHotkeyName(KeyCode code, wchar_t (&out)[TextCapacity]) {
         }
     }
     if (foundRow < 0) {
-        CopyText(out, L"(unknown)");
+        CopyBounded(out, L"(unknown)");
         return -1;
     }
-    CopyText(out, ModifierPrefixes[foundColumn]);
+    CopyBounded(out, ModifierPrefixes[foundColumn]);
     AppendText(out, KeyName(foundRow));
     return 0;
 }

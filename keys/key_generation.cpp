@@ -8,7 +8,7 @@ bool UseCurrentKeyTable = false;
 // are not usable, and an unusable version selects the legacy tables.
 void DetectHostVersion() {
     wchar_t buffer[TextCapacity];
-    CopyText(buffer, L"%_4ver");
+    CopyBounded(buffer, L"%_4ver");
     ExpandVariables(buffer, 1);
     buffer[TextCapacity - 1] = 0;
 

@@ -11,7 +11,7 @@ int InitializePlugin(void) {
     if (LoadSettings(HKEY_CURRENT_USER) != 0) LoadSettings(HKEY_LOCAL_MACHINE);
 
     wchar_t buffer[TextCapacity];
-    CopyText(buffer, L"%[_transient]%[_pipe]%[noloadmsg]");
+    CopyBounded(buffer, L"%[_transient]%[_pipe]%[noloadmsg]");
     ExpandVariables(buffer, 1);
     buffer[TextCapacity - 1] = 0;
     if (TextEquals(buffer, L"00")) {

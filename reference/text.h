@@ -6,7 +6,7 @@
 
 namespace reference {
 
-// CopyText: as much of text as fits before a terminator; a buffer of no
+// CopyBounded: as much of text as fits before a terminator; a buffer of no
 // characters is left as it is.
 std::u16string Copied(std::u16string buffer, const std::u16string& text);
 // AppendText: text copied from the buffer's first terminator on; a buffer

@@ -5,11 +5,8 @@
 
 namespace {
 
-struct CloseRegistryKey {
-    void operator()(HKEY key) const { RegCloseKey(key); }
-};
 // An open registry key, closed at scope end.
-using RegistryKey = Owner<HKEY, CloseRegistryKey>;
+using RegistryKey = Owner<HKEY, RegCloseKey>;
 
 constexpr wchar_t SettingsKey[] = L"Software\\Tarnwick\\Clavonet";
 constexpr wchar_t HotkeyValue[] = L"Copy hotkey";

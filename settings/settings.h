@@ -18,19 +18,17 @@ struct SettingsRecord {
 // The settings in force, read-only outside settings/.
 extern const SettingsRecord& PluginSettings;
 
-// A field of a candidate set that leaves its setting as it is.
-inline constexpr int32_t SettingUnset = -1;
-
-// A sound to set: its code and, with code 30, its file's name.
+// A sound to set: its code and, with code 30, its file's name. The code
+// starts unset, -1, which leaves the sound as it is.
 struct SoundChoice {
-    SoundCode code = SettingUnset;
+    SoundCode code = -1;
     wchar_t file[TextCapacity] = {};
 };
 
-// New values for the settings, all of them or some: a field left unset
-// keeps the value in force.
+// New values for the settings, all of them or some: a field left unset,
+// as every field starts (-1), keeps the value in force.
 struct SettingsCandidate {
-    KeyCode hotkey = SettingUnset;
+    KeyCode hotkey = -1;
     SoundChoice success;
     SoundChoice failure;
 };

@@ -9,7 +9,7 @@ constexpr KeyCode DefaultHotkey = 0x1002E;  // Alt-C
 // A sound and its file: the file's name is kept with code 30 only.
 void StoreSound(SoundCode& code, wchar_t (&file)[TextCapacity], SoundCode newCode, const wchar_t* newFile) {
     code = newCode;
-    CopyText(file, newCode == SoundFile ? newFile : L"");
+    CopyBounded(file, newCode == SoundFile ? newFile : L"");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Private to sounds/: the built-in sound's resource and length; used by sound_playback.cpp, wave_length.cpp and tests.
+// Private to sounds/: the built-in sound's resource and how long it plays.
 #pragma once
 
 #include "sounds/sounds.h"

@@ -53,7 +53,7 @@ SoundCode ParseSoundArgument(wchar_t* text, wchar_t (&fileName)[TextCapacity]) {
         ReportError(L"Missing sound name or filename\r\n");
         return -1;
     }
-    const SoundCode named = FindSoundName(text);
+    const SoundCode named = FindSoundCode(text);
     if (named >= 0) return named;
     // Only a text with a dot can be a file name; "*" and "?" alone were names.
     if (!Contains(text, L'.')) return RefuseText(L"Unknown sound: \"%s\"\r\n", text);
@@ -74,6 +74,6 @@ SoundCode ParseSoundArgument(wchar_t* text, wchar_t (&fileName)[TextCapacity]) {
     }
     if (!HasWavExtension(TrueName)) return RefuseTrueName(L"Only .WAV files are supported: \"%s\"\r\n");
 
-    CopyText(fileName, TrueName);
+    CopyBounded(fileName, TrueName);
     return SoundFile;
 }

@@ -28,10 +28,10 @@ const wchar_t* SoundName(SoundCode code) {
     return row ? row->names[0] : nullptr;
 }
 
-SoundCode FindSoundName(const wchar_t* text) {
+SoundCode FindSoundCode(const wchar_t* name) {
     for (const SoundRow& row : SoundTable) {
-        for (const auto& name : row.names) {
-            if (name[0] && EqualsIgnoringCase(text, name)) return row.code;
+        for (const auto& rowName : row.names) {
+            if (rowName[0] && EqualsIgnoringCase(name, rowName)) return row.code;
         }
     }
     return -1;

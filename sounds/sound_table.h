@@ -1,7 +1,19 @@
-// Private to sounds/: the sound table; used by sound_table.cpp, sound_argument.cpp, sound_playback.cpp, sounds_test.
+// Private to sounds/: the sound table, a row per sound a user may name.
 #pragma once
 
 #include "sounds/sounds.h"
+
+// The codes that only the sound table and playback name; sounds.h has the
+// others.
+inline constexpr SoundCode SoundNone = 0;
+inline constexpr SoundCode SoundAsterisk = 10;
+inline constexpr SoundCode SoundQuestion = 11;
+inline constexpr SoundCode SoundHand = 12;
+inline constexpr SoundCode SoundExit = 13;
+inline constexpr SoundCode SoundStart = 14;
+inline constexpr SoundCode SoundWelcome = 15;
+inline constexpr SoundCode SoundExclamation = 16;
+inline constexpr SoundCode SoundDefault = 17;
 
 inline constexpr int SoundNameCapacity = 12;  // at most 11 characters
 inline constexpr int SoundNamesPerRow = 3;
@@ -46,6 +58,6 @@ constexpr const SoundRow* FindSoundRow(SoundCode code) {
     }
     return nullptr;
 }
-// The code of the sound named text, ignoring ASCII case, or -1 when no
+// The code of the sound named name, ignoring ASCII case, or -1 when no
 // sound has that name.
-SoundCode FindSoundName(const wchar_t* text);
+SoundCode FindSoundCode(const wchar_t* name);

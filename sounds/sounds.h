@@ -7,18 +7,10 @@
 
 // 0 none, 1 the built-in sound, 10-17 system sounds, 29 the host's beep,
 // 30 a .WAV file whose name travels beside the code. Any other code from 0
-// to 30 plays the system's default sound and has no name.
+// to 30 plays the system's default sound and has no name. The codes the
+// layers above name are here; the sound table names them all.
 using SoundCode = int32_t;
-inline constexpr SoundCode SoundNone = 0;
 inline constexpr SoundCode SoundBuiltIn = 1;
-inline constexpr SoundCode SoundAsterisk = 10;
-inline constexpr SoundCode SoundQuestion = 11;
-inline constexpr SoundCode SoundHand = 12;
-inline constexpr SoundCode SoundExit = 13;
-inline constexpr SoundCode SoundStart = 14;
-inline constexpr SoundCode SoundWelcome = 15;
-inline constexpr SoundCode SoundExclamation = 16;
-inline constexpr SoundCode SoundDefault = 17;
 inline constexpr SoundCode SoundHostBeep = 29;
 inline constexpr SoundCode SoundFile = 30;
 

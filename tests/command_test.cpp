@@ -18,16 +18,12 @@ class CommandTest : public ShippedPluginFixture {
 protected:
     void SetUp() override {
         ShippedPluginFixture::SetUp();
-        CleanRegistry();
+        DeleteSavedSettings();
         Initialize(L"30");
     }
     void TearDown() override {
-        CleanRegistry();
+        DeleteSavedSettings();
         ShippedPluginFixture::TearDown();
-    }
-    static void CleanRegistry() {
-        DeleteSettingsKey(HKEY_CURRENT_USER);
-        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
     }
     // The report the command prints with no arguments.
     static std::wstring ReportNow() {
@@ -54,8 +50,7 @@ int RunCommand(const std::wstring& arguments) {
 
 void RunCases(const CommandCase* begin, const CommandCase* end, const std::function<void()>& before = {}) {
     for (const CommandCase* c = begin; c != end; ++c) {
-        DeleteSettingsKey(HKEY_CURRENT_USER);
-        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+        DeleteSavedSettings();
         StandinResetVariables();
         StandinSetVariable(L"noloadmsg", L"1");
         Shipped().InitializePlugin();
@@ -199,15 +194,15 @@ TEST_F(CommandTest, SaveWritesToTheLastNamedRoot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Visible(c.arguments));
-        CleanRegistry();
+        DeleteSavedSettings();
         Initialize(L"30");
         EXPECT_EQ(0, Command(c.arguments));
         EXPECT_TEXT_EQ(f5 + L"\r\nSettings saved to the registry (" + c.label + L").\r\n", Out());
         EXPECT_TEXT_EQ(L"", Err());
         const HKEY other = c.root == HKEY_CURRENT_USER ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-        EXPECT_EQ(0x1003F, ReadValue(c.root, L"Copy hotkey").number());
-        EXPECT_EQ(0, ReadValue(c.root, L"Copy success sound").number());
-        EXPECT_FALSE(ReadValue(other, L"Copy hotkey").present);
+        EXPECT_EQ(0x1003F, ReadValue(c.root, HotkeyValue).number());
+        EXPECT_EQ(0, ReadValue(c.root, SuccessSoundValue).number());
+        EXPECT_FALSE(ReadValue(other, HotkeyValue).present);
 
         // What was saved comes back after a restart.
         Initialize(L"30");
@@ -222,7 +217,7 @@ LSTATUS WINAPI RefuseToCreate(HKEY, LPCWSTR, DWORD, LPWSTR, DWORD, REGSAM, LPSEC
 
 decltype(&RegSetValueExW) RealSetValue = nullptr;
 LSTATUS WINAPI RefuseTheHotkey(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
-    if (lstrcmpW(name, L"Copy hotkey") == 0) return ERROR_WRITE_FAULT;
+    if (lstrcmpW(name, HotkeyValue) == 0) return ERROR_WRITE_FAULT;
     return RealSetValue(key, name, reserved, type, data, size);
 }
 
@@ -246,7 +241,7 @@ TEST_F(CommandTest, AFailedSaveReportsTheSystemErrorAndKeepsTheNewValues) {
     {
         const ImportHook hook(Shipped().module, "advapi32.dll", "RegSetValueExW",
                               reinterpret_cast<void*>(&RefuseTheHotkey));
-        RealSetValue = hook.original_as<decltype(RealSetValue)>();
+        RealSetValue = hook.originalAs<decltype(RealSetValue)>();
         ASSERT_NE(nullptr, RealSetValue);
         EnterBatchFile(L"C:\\save.btm", L"4");
         EXPECT_EQ(2, Command(L"/C:none /S"));
@@ -256,8 +251,8 @@ TEST_F(CommandTest, AFailedSaveReportsTheSystemErrorAndKeepsTheNewValues) {
     EXPECT_TEXT_EQ(Prefix + L"C:\\save.btm [4]  Error saving settings to the registry (HKCU) :\r\n" +
                        ExpectedSystemText(ERROR_WRITE_FAULT) + L"\r\n",
                    Err());
-    EXPECT_EQ(0, ReadValue(HKEY_CURRENT_USER, L"Copy success sound").number()) << "the other values are written";
-    EXPECT_FALSE(ReadValue(HKEY_CURRENT_USER, L"Copy hotkey").present);
+    EXPECT_EQ(0, ReadValue(HKEY_CURRENT_USER, SuccessSoundValue).number()) << "the other values are written";
+    EXPECT_FALSE(ReadValue(HKEY_CURRENT_USER, HotkeyValue).present);
 }
 
 TEST_F(CommandTest, ASaveErrorWithoutASystemTextIsShownByItsNumber) {
@@ -351,12 +346,12 @@ TEST_F(CommandTest, AFileSoundShowsItsTrueNameInTheReport) {
     const std::wstring report = ExpectedReport(L"Alt-C", full, L"None");
     EXPECT_TEXT_EQ(report + L"\r\nSettings saved to the registry (HKCU).\r\n", Out());
     // NOLINTNEXTLINE(readability-redundant-string-cstr): c_str() cuts the stored text at its terminator
-    EXPECT_TEXT_EQ(full, ReadValue(HKEY_CURRENT_USER, L"Copy success filename").text().c_str());
+    EXPECT_TEXT_EQ(full, ReadValue(HKEY_CURRENT_USER, SuccessFileValue).text().c_str());
 
     // The name is kept beside code 30 and replaced when the sound changes.
     EXPECT_TEXT_EQ(report, ReportNow());
     EXPECT_EQ(0, Command(L"/C:success /S"));
-    EXPECT_FALSE(ReadValue(HKEY_CURRENT_USER, L"Copy success filename").present);
+    EXPECT_FALSE(ReadValue(HKEY_CURRENT_USER, SuccessFileValue).present);
     DeleteFileW(path.c_str());
 }
 
@@ -406,10 +401,10 @@ TEST_F(CommandTest, StoredFileNamesLoadAtStartUpAsTheirBytesSay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CleanRegistry();
+        DeleteSavedSettings();
         WriteSettingsValues(HKEY_CURRENT_USER, 0x1003F, 30, 30);
-        c.store(L"Copy success filename", copied);
-        c.store(L"Copy failure filename", failed);
+        c.store(SuccessFileValue, copied);
+        c.store(FailureFileValue, failed);
         Initialize(L"30");
         EXPECT_TEXT_EQ(c.report, ReportNow());
         EXPECT_TEXT_EQ(L"", Err());

@@ -15,12 +15,10 @@ protected:
     void SetUp() override {
         HostFixture::SetUp();
         ASSERT_NE(nullptr, Shipped().module);
-        DeleteSettingsKey(HKEY_CURRENT_USER);
-        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+        DeleteSavedSettings();
     }
     void TearDown() override {
-        DeleteSettingsKey(HKEY_CURRENT_USER);
-        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+        DeleteSavedSettings();
         HostFixture::TearDown();
     }
 };
@@ -57,7 +55,7 @@ TEST_F(InitializeTest, AnnouncesTheHotkeyThatWins) {
         {"an incomplete user set and nothing else: defaults", L"30",
          [] {
              WriteSettingsValues(HKEY_CURRENT_USER, 0x1003F, 1, 29);
-             DeleteValue(HKEY_CURRENT_USER, L"Copy failure sound");
+             DeleteValue(HKEY_CURRENT_USER, FailureSoundValue);
          },
          Loaded(L"Alt-C")},
         {"a current-only hotkey under a legacy host", L"23",
@@ -69,8 +67,7 @@ TEST_F(InitializeTest, AnnouncesTheHotkeyThatWins) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DeleteSettingsKey(HKEY_CURRENT_USER);
-        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+        DeleteSavedSettings();
         c.store();
         SetVariable(L"_4ver", c.version);
         ClearOutput();

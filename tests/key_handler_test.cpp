@@ -45,8 +45,7 @@ protected:
     void SetUp() override {
         ShippedPluginFixture::SetUp();
         ASSERT_NE(nullptr, Shipped().module);
-        DeleteSettingsKey(HKEY_CURRENT_USER);
-        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+        DeleteSavedSettings();
         watched_.emplace(Shipped().module);
     }
     void TearDown() override {

@@ -27,10 +27,14 @@ struct Generation {
     int aliases;
 };
 
-const Generation Generations[] = {
+constexpr Generation Generations[] = {
     {false, 74, 6, 17},
     {true, 72, 7, 25},
 };
+// The tables are as long as their rows: a row or an alias dropped, or one
+// too many, stops the build here.
+static_assert(Generations[0].rows == LegacyKeyCount && Generations[0].aliases == LegacyAliasCount);
+static_assert(Generations[1].rows == CurrentKeyCount && Generations[1].aliases == CurrentAliasCount);
 
 // The plug-in's modifier bits that the key handler adds for each column.
 const KeyCode ColumnModifierBits[7] = {0, 0, 0, 0, 0x20000, 0x40000, 0x60000};

@@ -347,7 +347,7 @@ HRSRC WINAPI CountFindResource(HMODULE module, LPCWSTR name, LPCWSTR type) {
 template <auto Replacement>
 void Hook(std::vector<std::unique_ptr<ImportHook>>& hooks, HMODULE module, const char* dll, const char* name) {
     hooks.push_back(std::make_unique<ImportHook>(module, dll, name, reinterpret_cast<void*>(Replacement)));
-    Real<Replacement> = hooks.back()->original_as<decltype(Replacement)>();
+    Real<Replacement> = hooks.back()->originalAs<decltype(Replacement)>();
 }
 
 class Plugin {
@@ -431,15 +431,13 @@ protected:
         StandinResetVariables();
         StandinSetVariable(L"noloadmsg", L"1");
         StandinCaptureOutput(1);
-        DeleteSettingsKey(HKEY_CURRENT_USER);
-        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+        DeleteSavedSettings();
     }
     void TearDown() override {
         Fail = Failing::Nothing;
         SoundsPlay = true;
         StandinCaptureOutput(0);
-        DeleteSettingsKey(HKEY_CURRENT_USER);
-        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+        DeleteSavedSettings();
     }
 
     // Each step's balances must come back to where they were.

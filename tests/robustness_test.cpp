@@ -176,7 +176,7 @@ LSTATUS WINAPI RefuseToCreate(HKEY, LPCWSTR, DWORD, LPWSTR, DWORD, REGSAM, LPSEC
 }
 
 LSTATUS WINAPI RefuseTheHotkey(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
-    if (lstrcmpW(name, L"Copy hotkey") == 0) return RefusedStatus;
+    if (lstrcmpW(name, HotkeyValue) == 0) return RefusedStatus;
     return PassedSetValue(key, name, reserved, type, data, size);
 }
 
@@ -528,7 +528,7 @@ void Run::CheckErrorMessage(const CommandErrors& errors) {
 
 void Run::CheckSaved(HKEY root, const char* label) {
     const std::string where = std::string(" under ") + label;
-    const StoredValue hotkey = ReadValue(root, L"Copy hotkey");
+    const StoredValue hotkey = ReadValue(root, HotkeyValue);
     Expect(hotkey.present && hotkey.type == REG_DWORD && hotkey.data.size() == 4 && hotkey.number() == settings_.hotkey,
            "\"Copy hotkey\" does not hold the reported hotkey" + where);
     const struct {
@@ -537,8 +537,8 @@ void Run::CheckSaved(HKEY root, const char* label) {
         int32_t code;
         std::wstring file;
     } sounds[] = {
-        {L"Copy success sound", L"Copy success filename", settings_.successSound, Wide(settings_.successFile)},
-        {L"Copy failure sound", L"Copy failure filename", settings_.failureSound, Wide(settings_.failureFile)},
+        {SuccessSoundValue, SuccessFileValue, settings_.successSound, Wide(settings_.successFile)},
+        {FailureSoundValue, FailureFileValue, settings_.failureSound, Wide(settings_.failureFile)},
     };
     for (const auto& sound : sounds) {
         const StoredValue code = ReadValue(root, sound.soundName);
@@ -640,7 +640,7 @@ Refusal Run::RefuseSaves(std::optional<ImportHook>& refusing) {
         refusing.emplace(Shipped().module, "advapi32.dll", "RegCreateKeyExW", reinterpret_cast<void*>(&RefuseToCreate));
     } else {
         refusing.emplace(Shipped().module, "advapi32.dll", "RegSetValueExW", reinterpret_cast<void*>(&RefuseTheHotkey));
-        PassedSetValue = refusing->original_as<decltype(PassedSetValue)>();
+        PassedSetValue = refusing->originalAs<decltype(PassedSetValue)>();
     }
     step_.note = std::string("the registry refuses ") +
                  (refusal == RefuseKey ? "to create the key" : "the hotkey value") + " with status " +
@@ -943,17 +943,13 @@ protected:
         ASSERT_NE(nullptr, Shipped().module) << "clavonet.dll did not load";
         ASSERT_TRUE(reference::KeyTableOf(false).loaded && reference::KeyTableOf(true).loaded)
             << "the tables under tests/data did not load";
-        CleanRegistry();
+        DeleteSavedSettings();
         GetCurrentDirectoryW(MAX_PATH, folderBefore_);
     }
     void TearDown() override {
         SetCurrentDirectoryW(folderBefore_);
-        CleanRegistry();
+        DeleteSavedSettings();
         HostFixture::TearDown();
-    }
-    static void CleanRegistry() {
-        DeleteSettingsKey(HKEY_CURRENT_USER);
-        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
     }
 
 private:

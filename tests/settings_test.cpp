@@ -1,8 +1,8 @@
 // The settings record, the one function that changes it, and its registry
 // copy: what a candidate set changes, what is loaded, what is rejected as a
 // whole, what is written and how write failures are reported.
-#include "settings/settings.h"
 #include "plugin/plugin.h"
+#include "settings/settings_store.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/registry_store.h"
 #include "tests/support/watched_calls.h"
@@ -52,14 +52,12 @@ class SettingsTest : public HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
-        DeleteSettingsKey(HKEY_CURRENT_USER);
-        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+        DeleteSavedSettings();
         UseCurrentKeyTable = true;
         SetDefaultSettings();
     }
     void TearDown() override {
-        DeleteSettingsKey(HKEY_CURRENT_USER);
-        DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+        DeleteSavedSettings();
         SetDefaultSettings();
         HostFixture::TearDown();
     }
@@ -123,7 +121,7 @@ TEST_F(SettingsTest, SavedValuesHaveTheirTypesAndSizes) {
     const struct {
         const wchar_t* name;
         int32_t value;
-    } numbers[] = {{L"Copy hotkey", 0x1003F}, {L"Copy success sound", 30}, {L"Copy failure sound", 12}};
+    } numbers[] = {{HotkeyValue, 0x1003F}, {SuccessSoundValue, 30}, {FailureSoundValue, 12}};
     for (const auto& number : numbers) {
         SCOPED_TRACE(Visible(number.name));
         const StoredValue stored = ReadValue(HKEY_CURRENT_USER, number.name);
@@ -132,11 +130,11 @@ TEST_F(SettingsTest, SavedValuesHaveTheirTypesAndSizes) {
         EXPECT_EQ(4u, stored.data.size());
         EXPECT_EQ(number.value, stored.number());
     }
-    const StoredValue file = ReadValue(HKEY_CURRENT_USER, L"Copy success filename");
+    const StoredValue file = ReadValue(HKEY_CURRENT_USER, SuccessFileValue);
     ASSERT_TRUE(file.present);
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), file.type);
     EXPECT_TEXT_EQ(std::wstring(L"C:\\ding.wav") + L'\0', file.text());
-    EXPECT_FALSE(ReadValue(HKEY_CURRENT_USER, L"Copy failure filename").present);
+    EXPECT_FALSE(ReadValue(HKEY_CURRENT_USER, FailureFileValue).present);
 }
 
 // One RegSetValueExW call as SaveSettings made it.
@@ -158,7 +156,7 @@ LSTATUS WINAPI RecordSetValue(HKEY key, LPCWSTR name, DWORD reserved, DWORD type
 TEST_F(SettingsTest, TheByteCountOfEachWriteCoversTheValueAndTheTerminator) {
     const ImportHook hook(GetModuleHandleW(nullptr), "advapi32.dll", "RegSetValueExW",
                           reinterpret_cast<void*>(&RecordSetValue));
-    PassSetValue = hook.original_as<decltype(PassSetValue)>();
+    PassSetValue = hook.originalAs<decltype(PassSetValue)>();
     ASSERT_NE(nullptr, PassSetValue);
     const std::wstring successFile = L"C:\\s.wav";
     const std::wstring folder = L"D:\\\u00DCn\u00EFc\u00F8d\u00E9 ";
@@ -178,11 +176,11 @@ TEST_F(SettingsTest, TheByteCountOfEachWriteCoversTheValueAndTheTerminator) {
         DWORD type;
         std::vector<BYTE> data;
     } expected[] = {
-        {L"Copy hotkey", REG_DWORD, bytesOf(&numbers[0], 4)},
-        {L"Copy success sound", REG_DWORD, bytesOf(&numbers[1], 4)},
-        {L"Copy failure sound", REG_DWORD, bytesOf(&numbers[2], 4)},
-        {L"Copy success filename", REG_SZ, bytesOf(successFile.c_str(), (successFile.size() + 1) * 2)},
-        {L"Copy failure filename", REG_SZ, bytesOf(failureFile.c_str(), (failureFile.size() + 1) * 2)},
+        {HotkeyValue, REG_DWORD, bytesOf(&numbers[0], 4)},
+        {SuccessSoundValue, REG_DWORD, bytesOf(&numbers[1], 4)},
+        {FailureSoundValue, REG_DWORD, bytesOf(&numbers[2], 4)},
+        {SuccessFileValue, REG_SZ, bytesOf(successFile.c_str(), (successFile.size() + 1) * 2)},
+        {FailureFileValue, REG_SZ, bytesOf(failureFile.c_str(), (failureFile.size() + 1) * 2)},
     };
     ASSERT_EQ(std::size(expected), SetValueCalls.size());
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -197,12 +195,12 @@ TEST_F(SettingsTest, TheByteCountOfEachWriteCoversTheValueAndTheTerminator) {
 TEST_F(SettingsTest, SavingWithEmptyFileNamesRemovesOldOnes) {
     Apply({0x1002E, 30, 30, L"C:\\a.wav", L"C:\\b.wav"});
     ASSERT_EQ(0, SaveSettings(HKEY_LOCAL_MACHINE));
-    ASSERT_TRUE(ReadValue(HKEY_LOCAL_MACHINE, L"Copy success filename").present);
+    ASSERT_TRUE(ReadValue(HKEY_LOCAL_MACHINE, SuccessFileValue).present);
     Apply({0x1002E, 1, 29, L"", L""});
     ASSERT_EQ(0, SaveSettings(HKEY_LOCAL_MACHINE));
-    EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, L"Copy success filename").present);
-    EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, L"Copy failure filename").present);
-    EXPECT_EQ(1, ReadValue(HKEY_LOCAL_MACHINE, L"Copy success sound").number());
+    EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, SuccessFileValue).present);
+    EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, FailureFileValue).present);
+    EXPECT_EQ(1, ReadValue(HKEY_LOCAL_MACHINE, SuccessSoundValue).number());
 }
 
 // ---- Loading: all or nothing --------------------------------------------
@@ -241,15 +239,15 @@ TEST_F(SettingsTest, LoadAppliesACompleteValidSetOrNothing) {
         {"no key", true, [] {}, 1, {}},
         {"complete", true, [] { Complete(0x1003F, 1, 29); }, 0, {0x1003F, 1, 29, L"", L""}},
         {"hotkey 0 means none", true, [] { Complete(0, 0, 0); }, 0, {0, 0, 0, L"", L""}},
-        {"hotkey missing", true, [] { Complete(0x1003F, 1, 29); DeleteValue(Root, L"Copy hotkey"); }, 1, {}},
-        {"success missing", true, [] { Complete(0x1003F, 1, 29); DeleteValue(Root, L"Copy success sound"); }, 1, {}},
-        {"failure missing", true, [] { Complete(0x1003F, 1, 29); DeleteValue(Root, L"Copy failure sound"); }, 1, {}},
-        {"hotkey as text", true, [] { Complete(0, 1, 29); WriteTextValue(Root, L"Copy hotkey", L"65582"); }, 1, {}},
+        {"hotkey missing", true, [] { Complete(0x1003F, 1, 29); DeleteValue(Root, HotkeyValue); }, 1, {}},
+        {"success missing", true, [] { Complete(0x1003F, 1, 29); DeleteValue(Root, SuccessSoundValue); }, 1, {}},
+        {"failure missing", true, [] { Complete(0x1003F, 1, 29); DeleteValue(Root, FailureSoundValue); }, 1, {}},
+        {"hotkey as text", true, [] { Complete(0, 1, 29); WriteTextValue(Root, HotkeyValue, L"65582"); }, 1, {}},
         {"success as qword", true,
          [] {
              Complete(0x1003F, 1, 29);
              const int64_t one = 1;
-             WriteRawValue(Root, L"Copy success sound", REG_QWORD, &one, sizeof one);
+             WriteRawValue(Root, SuccessSoundValue, REG_QWORD, &one, sizeof one);
          },
          1, {}},
         {"success 31", true, [] { Complete(0x1003F, 31, 29); }, 1, {}},
@@ -265,13 +263,13 @@ TEST_F(SettingsTest, LoadAppliesACompleteValidSetOrNothing) {
         {"success 30, name deleted", true, [] { Complete(0x1003F, 30, 29); }, 0, {0x1003F, 1, 29, L"", L""}},
         {"failure 30, name deleted", true, [] { Complete(0x1003F, 1, 30); }, 0, {0x1003F, 1, 29, L"", L""}},
         {"success 30, empty name", true,
-         [] { Complete(0x1003F, 30, 29); WriteTextValue(Root, L"Copy success filename", L""); },
+         [] { Complete(0x1003F, 30, 29); WriteTextValue(Root, SuccessFileValue, L""); },
          0, {0x1003F, 1, 29, L"", L""}},
         {"success 30, name of another type", true,
          [] {
              Complete(0x1003F, 30, 29);
              const wchar_t name[] = L"C:\\a.wav";
-             WriteRawValue(Root, L"Copy success filename", REG_EXPAND_SZ, name, sizeof name);
+             WriteRawValue(Root, SuccessFileValue, REG_EXPAND_SZ, name, sizeof name);
          },
          0, {0x1003F, 1, 29, L"", L""}},
         {"both files", true,
@@ -290,35 +288,35 @@ TEST_F(SettingsTest, LoadAppliesACompleteValidSetOrNothing) {
          [] { WriteSettingsValues(Root, 0x1003F, 1, 30, L"", Repeat(L'x', 5000)); },
          0, {0x1003F, 1, 29, L"", L""}},
         {"name stored without its terminator", true,
-         [] { Complete(0x1003F, 30, 29); WriteUnterminated(L"Copy success filename", L"C:\\a.wav"); },
+         [] { Complete(0x1003F, 30, 29); WriteUnterminated(SuccessFileValue, L"C:\\a.wav"); },
          0, {0x1003F, 30, 29, L"C:\\a.wav", L""}},
         {"1023 characters without a terminator", true,
-         [path1023] { Complete(0x1003F, 30, 29); WriteUnterminated(L"Copy success filename", path1023); },
+         [path1023] { Complete(0x1003F, 30, 29); WriteUnterminated(SuccessFileValue, path1023); },
          0, {0x1003F, 30, 29, path1023, L""}},
         {"failure name stored without its terminator", true,
-         [] { Complete(0x1003F, 1, 30); WriteUnterminated(L"Copy failure filename", L"D:\\f.wav"); },
+         [] { Complete(0x1003F, 1, 30); WriteUnterminated(FailureFileValue, L"D:\\f.wav"); },
          0, {0x1003F, 1, 30, L"", L"D:\\f.wav"}},
         {"success name of zero bytes", true,
-         [] { Complete(0x1003F, 30, 29); WriteUnterminated(L"Copy success filename", L""); },
+         [] { Complete(0x1003F, 30, 29); WriteUnterminated(SuccessFileValue, L""); },
          0, {0x1003F, 1, 29, L"", L""}},
         {"failure name of zero bytes", true,
-         [] { Complete(0x1003F, 1, 30); WriteUnterminated(L"Copy failure filename", L""); },
+         [] { Complete(0x1003F, 1, 30); WriteUnterminated(FailureFileValue, L""); },
          0, {0x1003F, 1, 29, L"", L""}},
         {"1024 characters without a terminator", true,
-         [path1024] { Complete(0x1003F, 30, 29); WriteUnterminated(L"Copy success filename", path1024); },
+         [path1024] { Complete(0x1003F, 30, 29); WriteUnterminated(SuccessFileValue, path1024); },
          0, {0x1003F, 1, 29, L"", L""}},
         {"hotkey of two bytes", true,
          [] {
              Complete(0x1003F, 1, 29);
              const uint16_t code = 0x3F;
-             WriteRawValue(Root, L"Copy hotkey", REG_DWORD, &code, sizeof code);
+             WriteRawValue(Root, HotkeyValue, REG_DWORD, &code, sizeof code);
          },
          1, {}},
         {"sound of eight bytes", true,
          [] {
              Complete(0x1003F, 1, 29);
              const uint64_t code = 1;
-             WriteRawValue(Root, L"Copy success sound", REG_DWORD, &code, sizeof code);
+             WriteRawValue(Root, SuccessSoundValue, REG_DWORD, &code, sizeof code);
          },
          1, {}},
     };
@@ -352,7 +350,7 @@ std::wstring FullSizeName;
 decltype(&RegQueryValueExW) RealQueryValue = nullptr;
 
 LSTATUS WINAPI QueryAsWindows(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size) {
-    if (lstrcmpW(name, L"Copy success filename") != 0) return RealQueryValue(key, name, reserved, type, data, size);
+    if (lstrcmpW(name, SuccessFileValue) != 0) return RealQueryValue(key, name, reserved, type, data, size);
     const auto bytes = static_cast<DWORD>(FullSizeName.size() * sizeof(wchar_t));
     *type = REG_SZ;
     if (*size < bytes) {
@@ -374,7 +372,7 @@ TEST_F(SettingsTest, AFullSizeNameIsReadUpToItsFirstNul) {
     };
     const ImportHook hook(GetModuleHandleW(nullptr), "advapi32.dll", "RegQueryValueExW",
                           reinterpret_cast<void*>(&QueryAsWindows));
-    RealQueryValue = hook.original_as<decltype(RealQueryValue)>();
+    RealQueryValue = hook.originalAs<decltype(RealQueryValue)>();
     ASSERT_NE(nullptr, RealQueryValue);
     Complete(0x1003F, 30, 29);
     for (const auto& c : cases) {
@@ -406,7 +404,7 @@ TEST_F(SettingsTest, KeysAreOpenedWithTheRightAccessAndAlwaysClosed) {
     EXPECT_EQ(1, calls.keysClosed);
 
     for (const int32_t success : {30, 31}) {  // a set that loads, one that is rejected
-        WriteNumberValue(HKEY_LOCAL_MACHINE, L"Copy success sound", success);
+        WriteNumberValue(HKEY_LOCAL_MACHINE, SuccessSoundValue, success);
         watched.reset();
         EXPECT_EQ(success == 30 ? 0 : 1, LoadSettings(HKEY_LOCAL_MACHINE));
         EXPECT_EQ(static_cast<REGSAM>(KEY_READ), calls.openAccess);
@@ -437,7 +435,7 @@ TEST_F(SettingsTest, AKeyThatCannotBeCreatedWritesNothing) {
                           reinterpret_cast<void*>(&RefuseToCreate));
     ASSERT_NE(nullptr, hook.original());
     EXPECT_EQ(ERROR_ACCESS_DENIED, SaveSettings(HKEY_LOCAL_MACHINE));
-    EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, L"Copy hotkey").present);
+    EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, HotkeyValue).present);
 }
 
 TEST_F(SettingsTest, AFailedWriteIsReportedAndTheOthersAreStillWritten) {
@@ -446,18 +444,15 @@ TEST_F(SettingsTest, AFailedWriteIsReportedAndTheOthersAreStillWritten) {
         int result;
     };
     const Case cases[] = {
-        {{{L"Copy hotkey", ERROR_ACCESS_DENIED}}, ERROR_ACCESS_DENIED},
-        {{{L"Copy hotkey", ERROR_ACCESS_DENIED}, {L"Copy success sound", ERROR_INVALID_PARAMETER}},
-         ERROR_INVALID_PARAMETER},
-        {{{L"Copy success sound", ERROR_INVALID_PARAMETER}, {L"Copy failure sound", ERROR_OUTOFMEMORY}},
-         ERROR_OUTOFMEMORY},
-        {{{L"Copy failure sound", ERROR_OUTOFMEMORY}, {L"Copy success filename", ERROR_WRITE_FAULT}},
-         ERROR_WRITE_FAULT},
-        {{{L"Copy failure filename", ERROR_DISK_FULL}, {L"Copy hotkey", ERROR_ACCESS_DENIED}}, ERROR_DISK_FULL},
+        {{{HotkeyValue, ERROR_ACCESS_DENIED}}, ERROR_ACCESS_DENIED},
+        {{{HotkeyValue, ERROR_ACCESS_DENIED}, {SuccessSoundValue, ERROR_INVALID_PARAMETER}}, ERROR_INVALID_PARAMETER},
+        {{{SuccessSoundValue, ERROR_INVALID_PARAMETER}, {FailureSoundValue, ERROR_OUTOFMEMORY}}, ERROR_OUTOFMEMORY},
+        {{{FailureSoundValue, ERROR_OUTOFMEMORY}, {SuccessFileValue, ERROR_WRITE_FAULT}}, ERROR_WRITE_FAULT},
+        {{{FailureFileValue, ERROR_DISK_FULL}, {HotkeyValue, ERROR_ACCESS_DENIED}}, ERROR_DISK_FULL},
     };
     const ImportHook hook(GetModuleHandleW(nullptr), "advapi32.dll", "RegSetValueExW",
                           reinterpret_cast<void*>(&FailSomeWrites));
-    RealSetValue = hook.original_as<decltype(RealSetValue)>();
+    RealSetValue = hook.originalAs<decltype(RealSetValue)>();
     ASSERT_NE(nullptr, RealSetValue);
     for (const Case& c : cases) {
         DeleteSettingsKey(HKEY_CURRENT_USER);
@@ -465,8 +460,8 @@ TEST_F(SettingsTest, AFailedWriteIsReportedAndTheOthersAreStillWritten) {
         Written.clear();
         Apply({0x1003F, 30, 30, L"C:\\s.wav", L"C:\\f.wav"});
         EXPECT_EQ(c.result, SaveSettings(HKEY_CURRENT_USER));
-        const std::vector<std::wstring> order = {L"Copy hotkey", L"Copy success sound", L"Copy failure sound",
-                                                 L"Copy success filename", L"Copy failure filename"};
+        const std::vector<std::wstring> order = {HotkeyValue, SuccessSoundValue, FailureSoundValue, SuccessFileValue,
+                                                 FailureFileValue};
         EXPECT_EQ(order, Written);
         for (const std::wstring& name : order) {
             SCOPED_TRACE(Visible(name));

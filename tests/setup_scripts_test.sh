@@ -187,7 +187,9 @@ run_suite change "$suite"
 # check-layers.sh on a copy of the plug-in's folders: the tree as it is
 # passes; an include from a folder above, or of another folder's private
 # header, fails with its one line naming the file and the header, and so
-# does a private header whose first line does not say it is private.
+# do a name of a public header that no other folder uses, a function of
+# plugin.h that the DLL does not export, and a private header whose first
+# line does not say it is private or lists who uses it.
 tree="$work/tree"
 mkdir -p "$tree/scripts"
 cp "$scripts/check-layers.sh" "$tree/scripts/"
@@ -195,27 +197,35 @@ for folder in base keys sounds settings command copy plugin; do
     mkdir "$tree/$folder"
     cp "$scripts/../$folder"/*.h "$scripts/../$folder"/*.cpp "$tree/$folder/"
 done
+cp "$scripts/../plugin/clavonet.def" "$tree/plugin/"
 sh "$tree/scripts/check-layers.sh" >"$work/out" 2>&1 || fail "check-layers.sh on the tree as it is: $(cat "$work/out")"
-while IFS='|' read -r file include message; do
+while IFS='|' read -r file line message; do
     cp "$tree/$file" "$work/saved"
-    printf '#include "%s"\n' "$include" >>"$tree/$file"
+    printf '%s\n' "$line" >>"$tree/$file"
     sh "$tree/scripts/check-layers.sh" >"$work/out" 2>&1
     code=$?
     cp "$work/saved" "$tree/$file"
-    [ "$code" -eq 1 ] || fail "check-layers.sh with $include in $file: exit code $code, not 1"
-    [ "$(cat "$work/out")" = "$message" ] || fail "check-layers.sh with $include in $file: [$(cat "$work/out")], not [$message]"
+    [ "$code" -eq 1 ] || fail "check-layers.sh with $line in $file: exit code $code, not 1"
+    [ "$(cat "$work/out")" = "$message" ] || fail "check-layers.sh with $line in $file: [$(cat "$work/out")], not [$message]"
 done <<EOF
-keys/hotkey_list.cpp|settings/settings.h|keys/hotkey_list.cpp includes from settings/, which is not below keys/
-settings/registry.cpp|keys/key_tables.h|settings/registry.cpp includes keys/key_tables.h, which is private to keys/ (use keys/keys.h)
-plugin/exports.cpp|copy/clipboard_copy.h|plugin/exports.cpp includes copy/clipboard_copy.h, which is private to copy/ (use copy/copy.h)
-command/command.h|sounds/sound_table.h|command/command.h includes sounds/sound_table.h, which is private to sounds/ (use sounds/sounds.h)
+keys/hotkey_list.cpp|#include "settings/settings.h"|keys/hotkey_list.cpp includes from settings/, which is not below keys/
+settings/registry.cpp|#include "keys/key_tables.h"|settings/registry.cpp includes keys/key_tables.h, which is private to keys/ (use keys/keys.h)
+plugin/exports.cpp|#include "copy/clipboard_copy.h"|plugin/exports.cpp includes copy/clipboard_copy.h, which is private to copy/ (use copy/copy.h)
+command/command.h|#include "sounds/sound_table.h"|command/command.h includes sounds/sound_table.h, which is private to sounds/ (use sounds/sounds.h)
+keys/keys.h|int CountHotkeys();|keys/keys.h: no other folder uses CountHotkeys: it belongs in a private header of keys/
+sounds/sounds.h|inline constexpr SoundCode SoundQuiet = 31;|sounds/sounds.h: no other folder uses SoundQuiet: it belongs in a private header of sounds/
+plugin/plugin.h|int Hidden(void);|plugin/plugin.h: Hidden is not one of the DLL's exports (plugin/clavonet.def)
 EOF
-printf '// The sound table.\n#pragma once\n' >"$tree/sounds/sound_table.h"
-sh "$tree/scripts/check-layers.sh" >"$work/out" 2>&1
-code=$?
-[ "$code" -eq 1 ] || fail "check-layers.sh with a private header that does not say so: exit code $code, not 1"
-[ "$(cat "$work/out")" = "sounds/sound_table.h is private to sounds/ but its first line does not say so (// Private to sounds/: ...)" ] ||
-    fail "check-layers.sh with a private header that does not say so: [$(cat "$work/out")]"
+while IFS='|' read -r first what message; do
+    printf '%s\n#pragma once\n' "$first" >"$tree/sounds/sound_table.h"
+    sh "$tree/scripts/check-layers.sh" >"$work/out" 2>&1
+    code=$?
+    [ "$code" -eq 1 ] || fail "check-layers.sh with a private header that $what: exit code $code, not 1"
+    [ "$(cat "$work/out")" = "$message" ] || fail "check-layers.sh with a private header that $what: [$(cat "$work/out")]"
+done <<EOF
+// The sound table.|does not say so|sounds/sound_table.h is private to sounds/ but its first line does not say so (// Private to sounds/: ...)
+// Private to sounds/: the sound table; used by sound_table.cpp.|lists its users|sounds/sound_table.h: its first line names who uses it, a list nothing keeps true: say what it holds
+EOF
 
 # make clean deletes what the builds made but keeps the user's prefixes
 # (and the folders' locks); make clean-prefix deletes those prefixes and

@@ -1,6 +1,6 @@
 // The wide-text helpers at and beyond their capacity: a result is always
 // terminated inside the buffer and nothing past the buffer is written.
-#include "base/base.h"
+#include "base/text.h"
 #include "tests/support/visible_text.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ private:
     std::vector<wchar_t> cells_;
 };
 
-TEST(CopyText, CutsToTheCapacityAndAlwaysTerminates) {
+TEST(CopyBounded, CutsToTheCapacityAndAlwaysTerminates) {
     const struct {
         int capacity;
         const wchar_t* text;
@@ -60,25 +60,25 @@ TEST(CopyText, CutsToTheCapacityAndAlwaysTerminates) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "capacity " << c.capacity << ", " << Visible(c.text));
         GuardedBuffer buffer(c.capacity, L"zzzzzzzz");
-        CopyText(buffer.data(), buffer.capacity(), c.text);
+        CopyBounded(buffer.data(), buffer.capacity(), c.text);
         EXPECT_TEXT_EQ(c.result, buffer.text());
         EXPECT_TRUE(buffer.guardsIntact());
     }
 }
 
-TEST(CopyText, AtCapacityZeroWritesNothing) {
+TEST(CopyBounded, AtCapacityZeroWritesNothing) {
     GuardedBuffer buffer(0);
-    CopyText(buffer.data(), 0, L"abc");
+    CopyBounded(buffer.data(), 0, L"abc");
     EXPECT_TRUE(buffer.guardsIntact());
 }
 
-TEST(CopyText, ATextOfTheFullCommonCapacityIsCutByOne) {
+TEST(CopyBounded, ATextOfTheFullCommonCapacityIsCutByOne) {
     const std::wstring fits(TextCapacity - 1, L'f');
     const std::wstring tooLong(TextCapacity, L't');
     GuardedBuffer buffer(TextCapacity);
-    CopyText(buffer.data(), buffer.capacity(), fits.c_str());
+    CopyBounded(buffer.data(), buffer.capacity(), fits.c_str());
     EXPECT_EQ(fits, buffer.text());
-    CopyText(buffer.data(), buffer.capacity(), tooLong.c_str());
+    CopyBounded(buffer.data(), buffer.capacity(), tooLong.c_str());
     EXPECT_EQ(tooLong.substr(0, TextCapacity - 1), buffer.text());
     EXPECT_TRUE(buffer.guardsIntact());
 }

@@ -105,9 +105,9 @@ TEST(Unload, RightAfterACopyWithEveryKindOfSound) {
         DWORD beforeUnload;
         DWORD afterUnload;
     } timings[] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 0}, {2, 0}, {5, 0}, {21, 60}, {55, 60}};
-    constexpr int rounds = 100;
+    constexpr int Rounds = 100;
     for (const auto& sound : sounds) {
-        for (int round = 0; round < rounds; ++round) {
+        for (int round = 0; round < Rounds; ++round) {
             const auto& timing = timings[static_cast<size_t>(round) % std::size(timings)];
             SCOPED_TRACE(std::string(sound.what) + ", round " + std::to_string(round));
             // A fault on any thread, also after the test body has returned,
@@ -230,7 +230,7 @@ TEST(Unload, AFailedPinOfWinmmIsTriedAgainAtTheNextSound) {
         const ImportHook pin(plugin.module(), "kernel32.dll", "GetModuleHandleExW",
                              reinterpret_cast<void*>(&FailingPin));
         const ImportHook sound(plugin.module(), "winmm.dll", "PlaySoundW", reinterpret_cast<void*>(&QuietPlaySound));
-        RealGetModuleHandleEx = pin.original_as<decltype(RealGetModuleHandleEx)>();
+        RealGetModuleHandleEx = pin.originalAs<decltype(RealGetModuleHandleEx)>();
         ASSERT_NE(nullptr, RealGetModuleHandleEx);
         ASSERT_NE(nullptr, sound.original());
         plugin.Start();

@@ -11,11 +11,11 @@
 #include <stdlib.h>
 #include <string.h>
 
-static HKEY key;
+static HKEY Key;
 
 static void Store(const wchar_t* name, DWORD type, DWORD size) {
     static const BYTE text[] = {'a', 0, 'b', 0, 'c', 0, 'd', 0, 'e', 0, 'f', 0, 'g', 0, 'h', 0, 'i', 0, 'j', 0};
-    const LSTATUS status = RegSetValueExW(key, name, 0, type, text, size);
+    const LSTATUS status = RegSetValueExW(Key, name, 0, type, text, size);
     if (status != ERROR_SUCCESS) {
         fprintf(stderr, "RegSetValueExW %ls: %ld\n", name, (long)status);
         exit(1);
@@ -27,7 +27,7 @@ static void Query(const wchar_t* name, DWORD room) {
     memset(buffer, 0xCC, sizeof buffer);
     DWORD type = 77;
     DWORD size = room;
-    const LSTATUS status = RegQueryValueExW(key, name, NULL, &type, buffer, &size);
+    const LSTATUS status = RegQueryValueExW(Key, name, NULL, &type, buffer, &size);
     printf("%-7ls in %2lu bytes: status %3ld, type %2lu, size %2lu:", name, room, (long)status, type, size);
     for (size_t i = 0; i < sizeof buffer; ++i) printf(" %02X", buffer[i]);
     printf("\n");
@@ -36,7 +36,7 @@ static void Query(const wchar_t* name, DWORD room) {
 int main(void) {
     _setmode(_fileno(stdout), _O_BINARY);
     const wchar_t* const path = L"Software\\Clavonet registry probe";
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL) != ERROR_SUCCESS) {
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &Key, NULL) != ERROR_SUCCESS) {
         return 1;
     }
     /* Strings without their terminator: the byte after the counted ones is
@@ -69,7 +69,7 @@ int main(void) {
     Query(L"dword5", 4);
     Query(L"missing", 4);
 
-    RegCloseKey(key);
+    RegCloseKey(Key);
     RegDeleteKeyW(HKEY_CURRENT_USER, path);
     return 0;
 }

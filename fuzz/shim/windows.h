@@ -8,6 +8,12 @@
 
 static_assert(sizeof(wchar_t) == 2, "build with -fshort-wchar: Windows text is 16-bit");
 
+// Every name here is Windows' own, spelled as windows.h spells it, and
+// defined as windows.h defines it: a macro where the plug-in's code takes
+// it for one (TRUE, HKEY_CURRENT_USER). So neither the project's naming
+// rules nor its rule against macros apply to this file.
+// NOLINTBEGIN(readability-identifier-naming, cppcoreguidelines-macro-usage)
+
 #define WINAPI
 #define FALSE 0
 #define TRUE 1
@@ -80,3 +86,4 @@ LSTATUS RegQueryValueExW(HKEY key, const wchar_t* name, DWORD* reserved, DWORD* 
 LSTATUS RegSetValueExW(HKEY key, const wchar_t* name, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
 LSTATUS RegDeleteValueW(HKEY key, const wchar_t* name);
 LSTATUS RegCloseKey(HKEY key);
+// NOLINTEND(readability-identifier-naming, cppcoreguidelines-macro-usage)

@@ -3,7 +3,7 @@
 // exact text, every character of argbuf, the entries past argc, and the
 // overflow report. Then the text helpers the plug-in builds its texts with,
 // on the same texts, at and around any capacity, against their references.
-#include "base/base.h"
+#include "base/text.h"
 #include "checks/tokenizer_checks.h"
 #include "fake/fake.h"
 #include "reference/characters.h"
@@ -46,8 +46,8 @@ void CheckTextHelpers(const std::u16string& first, const std::u16string& second,
 
     Buffer copy(capacity, used);
     const std::u16string copied = reference::Copied(copy.Text(), first);
-    CopyText(copy.chars.get(), capacity, a.get());
-    ExpectText(copy.Text(), copied, "CopyText wrote otherwise than the reference");
+    CopyBounded(copy.chars.get(), capacity, a.get());
+    ExpectText(copy.Text(), copied, "CopyBounded wrote otherwise than the reference");
 
     Buffer append(capacity, used);
     const std::u16string appended = reference::Appended(append.Text(), first);

@@ -23,7 +23,7 @@ public:
 
     // The function the slot held before; null when nothing was patched.
     void* original() const { return original_; }
-    template <typename F> F original_as() const { return reinterpret_cast<F>(original_); }
+    template <typename F> F originalAs() const { return reinterpret_cast<F>(original_); }
 
 private:
     HMODULE module_;

@@ -7,6 +7,11 @@ void DeleteSettingsKey(HKEY root) {
     RegDeleteKeyW(root, SettingsKeyPath);
 }
 
+void DeleteSavedSettings() {
+    DeleteSettingsKey(HKEY_CURRENT_USER);
+    DeleteSettingsKey(HKEY_LOCAL_MACHINE);
+}
+
 void WriteRawValue(HKEY root, const wchar_t* name, DWORD type, const void* data, DWORD size) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(root, SettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
@@ -64,9 +69,9 @@ StoredValue ReadValue(HKEY root, const wchar_t* name) {
 
 void WriteSettingsValues(HKEY root, int32_t hotkey, int32_t success, int32_t failure, const std::wstring& successFile,
                          const std::wstring& failureFile) {
-    WriteNumberValue(root, L"Copy hotkey", hotkey);
-    WriteNumberValue(root, L"Copy success sound", success);
-    WriteNumberValue(root, L"Copy failure sound", failure);
-    if (!successFile.empty()) WriteTextValue(root, L"Copy success filename", successFile);
-    if (!failureFile.empty()) WriteTextValue(root, L"Copy failure filename", failureFile);
+    WriteNumberValue(root, HotkeyValue, hotkey);
+    WriteNumberValue(root, SuccessSoundValue, success);
+    WriteNumberValue(root, FailureSoundValue, failure);
+    if (!successFile.empty()) WriteTextValue(root, SuccessFileValue, successFile);
+    if (!failureFile.empty()) WriteTextValue(root, FailureFileValue, failureFile);
 }

@@ -9,9 +9,17 @@
 #include <vector>
 
 inline constexpr wchar_t SettingsKeyPath[] = L"Software\\Tarnwick\\Clavonet";
+// The values under it: three REG_DWORD codes and two REG_SZ file names.
+inline constexpr wchar_t HotkeyValue[] = L"Copy hotkey";
+inline constexpr wchar_t SuccessSoundValue[] = L"Copy success sound";
+inline constexpr wchar_t FailureSoundValue[] = L"Copy failure sound";
+inline constexpr wchar_t SuccessFileValue[] = L"Copy success filename";
+inline constexpr wchar_t FailureFileValue[] = L"Copy failure filename";
 
 // Removes the key and everything in it.
 void DeleteSettingsKey(HKEY root);
+// Removes the key under both roots: no settings are saved afterwards.
+void DeleteSavedSettings();
 // Writes a value of any type with exactly these bytes, creating the key.
 void WriteRawValue(HKEY root, const wchar_t* name, DWORD type, const void* data, DWORD size);
 void WriteNumberValue(HKEY root, const wchar_t* name, int32_t value);

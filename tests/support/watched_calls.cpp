@@ -143,7 +143,7 @@ template <typename F>
 void Hook(std::vector<std::unique_ptr<ImportHook>>& hooks, HMODULE module, const char* dll, const char* name,
           F replacement, F* real) {
     auto hook = std::make_unique<ImportHook>(module, dll, name, reinterpret_cast<void*>(replacement));
-    if (real) *real = hook->original_as<F>();
+    if (real) *real = hook->originalAs<F>();
     hooks.push_back(std::move(hook));
 }
 

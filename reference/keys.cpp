@@ -33,19 +33,30 @@ constexpr ModifierWord ModifierWords[] = {
 // column exists only in the current generation.
 constexpr int ColumnOfMask[8] = {0, 1, 2, 4, 3, -1, 5, 6};
 
-// The words of a name: each runs to the next dash, and a dash that would
-// begin a word belongs to it; one dash stands between two words.
-std::vector<std::u16string_view> Words(std::u16string_view text) {
-    std::vector<std::u16string_view> words;
-    size_t start = 0;
-    for (;;) {
-        const size_t from = start < text.size() && text[start] == u'-' ? start + 1 : start;
-        const size_t dash = std::min(text.find(u'-', from), text.size());
-        words.push_back(text.substr(start, dash - start).substr(0, WordLimit));
-        if (dash == text.size()) return words;
-        start = dash + 1;
+// The words of a name, one after another: each runs to the next dash, and
+// a dash that would begin a word belongs to it; one dash stands between two
+// words. (No word is kept anywhere but here: the benchmark times this
+// reading as the plain one.)
+class Words {
+public:
+    explicit Words(std::u16string_view text) : text_(text) {}
+
+    // The next word, cut to the characters a word keeps; false after the last.
+    bool Next(std::u16string_view& word) {
+        if (done_) return false;
+        const size_t from = start_ < text_.size() && text_[start_] == u'-' ? start_ + 1 : start_;
+        const size_t dash = std::min(text_.find(u'-', from), text_.size());
+        word = text_.substr(start_, dash - start_).substr(0, WordLimit);
+        done_ = dash == text_.size();
+        start_ = dash + 1;
+        return true;
     }
-}
+
+private:
+    std::u16string_view text_;
+    size_t start_ = 0;
+    bool done_ = false;
+};
 
 int ModifierBit(std::u16string_view word) {
     for (const ModifierWord& modifier : ModifierWords) {
@@ -58,14 +69,16 @@ int ModifierBit(std::u16string_view word) {
 
 int32_t ParseHotkeyName(std::u16string_view text, bool current) {
     text = text.substr(0, text.find(u'\0'));
-    const std::vector<std::u16string_view> words = Words(text);
+    // Every word before the last is a modifier word; the last names the key.
+    Words words(text);
+    std::u16string_view key;
+    words.Next(key);
     int mask = 0;
-    for (size_t i = 0; i + 1 < words.size(); ++i) {
-        const int bit = ModifierBit(words[i]);
+    for (std::u16string_view next; words.Next(next); key = next) {
+        const int bit = ModifierBit(key);
         if (bit == 0) return 0;
         mask |= bit;
     }
-    std::u16string_view key = words.back();
     const KeyTable& table = KeyTableOf(current);
     const int column = ColumnOfMask[mask];
     if (key.empty() || column < 0 || column >= table.columns) return 0;

@@ -58,6 +58,11 @@ private:
     bool done_ = false;
 };
 
+// The column's prefix and the row's name.
+std::u16string DisplayName(const KeyTable& table, size_t row, size_t column) {
+    return ModifierPrefixes[column] + table.names[row];
+}
+
 int ModifierBit(std::u16string_view word) {
     for (const ModifierWord& modifier : ModifierWords) {
         if (EqualsFolded(word, modifier.word)) return modifier.bit;
@@ -91,10 +96,6 @@ int32_t ParseHotkeyName(std::u16string_view text, bool current) {
         if (EqualsFolded(key, table.names[row])) cell = table.cells[row][static_cast<size_t>(column)];
     }
     return cell;
-}
-
-std::u16string DisplayName(const KeyTable& table, size_t row, size_t column) {
-    return ModifierPrefixes[column] + table.names[row];
 }
 
 HotkeyName FormatHotkeyName(int32_t code, bool current) {

@@ -1,7 +1,8 @@
 // Hotkey names and key codes as they must map in either generation of key
 // table, read from the tables of tests/data/ (reference/test_data.h). A
-// name is cut into its words first, at the dashes, and the words are
-// classified after: modifier words before the last, the key's name last.
+// name is read as words, cut at its dashes, rather than character by
+// character: every word before the last must be a modifier word, and the
+// last names the key.
 #pragma once
 
 #include "reference/test_data.h"
@@ -30,8 +31,6 @@ struct HotkeyName {
 HotkeyName FormatHotkeyName(int32_t code, bool current);
 bool IsValidHotkey(int32_t code, bool current);
 
-// The column's prefix and the row's name.
-std::u16string DisplayName(const KeyTable& table, size_t row, size_t column);
 // Every positive cell, in table order, each once.
 const std::vector<int32_t>& HotkeyCodes(bool current);
 // The code a display name (or "None") stands for; nullopt for any other text.

@@ -49,6 +49,23 @@ int32_t Cell(const std::u16string& text) {
     return static_cast<int32_t>(std::stol(ascii, nullptr, 0));
 }
 
+// The lines of a UTF-8 file under tests/data/, without line ends, split at
+// tabs; false when it cannot be read.
+bool ReadTestData(const char* name, std::vector<std::vector<std::u16string>>& lines) {
+    std::ifstream file(PathOf(name), std::ios::binary);
+    if (!file) return false;
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::u16string text = Utf16(bytes);
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(u'\n', start);
+        if (end == std::u16string::npos) end = text.size();
+        const size_t stop = end > start && text[end - 1] == u'\r' ? end - 1 : end;
+        lines.push_back(Fields(text.substr(start, stop - start)));
+        start = end + 1;
+    }
+    return true;
+}
+
 KeyTable Read(const std::string& generation) {
     KeyTable table;
     std::vector<std::vector<std::u16string>> rows;
@@ -70,21 +87,6 @@ KeyTable Read(const std::string& generation) {
 }
 
 }  // namespace
-
-bool ReadTestData(const char* name, std::vector<std::vector<std::u16string>>& lines) {
-    std::ifstream file(PathOf(name), std::ios::binary);
-    if (!file) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::u16string text = Utf16(bytes);
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find(u'\n', start);
-        if (end == std::u16string::npos) end = text.size();
-        const size_t stop = end > start && text[end - 1] == u'\r' ? end - 1 : end;
-        lines.push_back(Fields(text.substr(start, stop - start)));
-        start = end + 1;
-    }
-    return true;
-}
 
 const KeyTable& KeyTableOf(bool current) {
     static const KeyTable legacy = Read("legacy");

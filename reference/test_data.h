@@ -24,8 +24,4 @@ struct KeyTable {
 // read once.
 const KeyTable& KeyTableOf(bool current);
 
-// The lines of a UTF-8 file under tests/data/, without line ends, split at
-// tabs; false when it cannot be read.
-bool ReadTestData(const char* name, std::vector<std::vector<std::u16string>>& lines);
-
 }  // namespace reference

@@ -9,6 +9,7 @@
 #include "tests/support/ascii_case.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/loaded_plugin.h"
+#include "tests/support/page_end.h"
 #include "tests/support/plugin_output.h"
 #include "tests/support/utf16.h"
 
@@ -309,48 +310,11 @@ TEST(WaveLength, TheHeaderGivesTheDataChunksPlayingTime) {
     EXPECT_EQ(7u, untouched);
 }
 
-// Bytes placed at the very end of a page whose next page cannot be read:
-// reading one byte past them faults, and the test program ends with FAULT.
-class GuardedBytes {
-public:
-    GuardedBytes()
-        : page_(PageSize()),
-          base_(
-              static_cast<unsigned char*>(VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE))) {
-        DWORD old = 0;
-        guarded_ = base_ && VirtualProtect(base_ + page_, page_, PAGE_NOACCESS, &old);
-    }
-    ~GuardedBytes() {
-        if (base_) VirtualFree(base_, 0, MEM_RELEASE);
-    }
-    GuardedBytes(const GuardedBytes&) = delete;
-    GuardedBytes& operator=(const GuardedBytes&) = delete;
-
-    bool guarded() const { return guarded_; }
-    // The bytes, ending where the unreadable page begins.
-    const unsigned char* Place(const std::string& bytes) {
-        unsigned char* const at = base_ + page_ - bytes.size();
-        std::copy(bytes.begin(), bytes.end(), at);
-        return at;
-    }
-
-private:
-    static size_t PageSize() {
-        SYSTEM_INFO system;
-        GetSystemInfo(&system);
-        return system.dwPageSize;
-    }
-
-    size_t page_;
-    unsigned char* base_;
-    bool guarded_ = false;
-};
-
 // The files the reference builds at every header field's edge, each whole
 // and cut at every length, at the end of readable memory: the reader finds
 // the reference's length, or none, and reads nothing past a file's end.
 TEST(WaveLength, AgreesWithTheReferenceAtEveryEdgeOfTheHeader) {
-    GuardedBytes memory;
+    PageEnd memory;
     ASSERT_TRUE(memory.guarded());
     int disagreements = 0;
     long checked = 0;
@@ -359,7 +323,8 @@ TEST(WaveLength, AgreesWithTheReferenceAtEveryEdgeOfTheHeader) {
             const std::string cut = file.substr(0, size);
             const reference::WaveLength expected = reference::ReadWaveLength(cut);
             uint32_t milliseconds = 12345;
-            const bool read = ReadWaveLength(memory.Place(cut), cut.size(), milliseconds);
+            const auto* const placed = static_cast<const unsigned char*>(memory.Place(cut.data(), cut.size()));
+            const bool read = ReadWaveLength(placed, cut.size(), milliseconds);
             ++checked;
             if (read == expected.known && milliseconds == (read ? expected.milliseconds : 12345u)) continue;
             ++disagreements;

@@ -1,6 +1,7 @@
 # make demo   build the DLL and the stand-in shell, then show the plug-in at
 #             work in it
-# make test   build, then run every test under Wine
+# make test   build, then run every test under Wine, replay the fuzz targets'
+#             seeds and run the exhaustive checks natively
 # make test-clang  build everything with clang and lld in build-clang, then
 #             run every test under Wine
 # make dist   build the release DLL (clang's, in build-clang), run its tests
@@ -58,6 +59,7 @@ build-bench: deps
 test: build fuzz-build
 	@scripts/run-suite.sh $(abspath $(BUILD))
 	@fuzz/run.sh replay $(FUZZ_BUILD)
+	@fuzz/run.sh exhaustive $(FUZZ_BUILD)
 
 test-clang:
 	@scripts/install-deps.sh clang

@@ -7,10 +7,10 @@
 // Exits 1 when a limit is missed.
 #include "command/arguments.h"
 #include "plugin/plugin.h"
+#include "reference/keys.h"
 #include "standin/import_patch/import_patch.h"
 #include "standin/program_folder.h"
 #include "standin/takecmd/standin.h"
-#include "tests/support/plain_hotkey_parse.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -47,10 +47,12 @@ bool AllWithin = true;
 // The limits, on ratios to the baselines below. A keystroke that is not the
 // hotkey: 1.1 to 1.5, idle or with both cores loaded five times over; a name
 // read or a table scan on every keystroke costs more than another baseline.
-// A key reported by name: 0.24 to 0.35; reading the name by a scan of the
-// tables again would be about 1.
+// A key reported by name: 0.08 to 0.15 against the reference's reading
+// (reference/keys.h), which cuts the name into words before it scans the
+// tables; reading the name by a scan of the tables again, as the plug-in
+// once did, was 0.55 to 0.66 (measured beside it).
 constexpr double KeyRatioLimit = 1.7;
-constexpr double NamedKeyRatioLimit = 0.6;
+constexpr double NamedKeyRatioLimit = 0.3;
 
 // 21 runs of the plug-in and of its baseline, in turns. Prints both medians,
 // in nanoseconds divided by scale, and the median ratio, which must be at
@@ -102,10 +104,11 @@ int BaselineKey(KeyEventRecord* record) {
     return 0;
 }
 
-// The same keystroke with its name read by a plain scan of the tables.
+// The same keystroke with its name read by the reference, a plain reading
+// of the tables.
 int PlainNamedKey(KeyEventRecord* record) {
-    KeyCode code = record->keyCode;
-    if (code == 0) code = PlainParse(record->keyName, true);
+    int32_t code = record->keyCode;
+    if (code == 0) code = reference::ParseHotkeyName(reinterpret_cast<const char16_t*>(record->keyName), true);
     if (code == 0) return 0;
     record->keyCode = code;
     return BaselineKey(record);

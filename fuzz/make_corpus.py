@@ -5,8 +5,11 @@ and the words libFuzzer's mutations may insert into fuzz/dictionaries/.
 The seeds hold the ordinary cases and every limit the code has: texts of
 8191 and 8192 characters, 1024 and 1025 arguments, true names of 1023 and
 1024 characters (and 32768, filling the host's buffer), registry strings of
-2046, 2048 and 2050 bytes. Run it again after changing an input layout;
-the same script gives the same files.
+2046, 2048 and 2050 bytes. Each text written for a limit is read back as
+the targets read it and must land exactly on its limit (its length, the
+place of its last argument, the position an overflow reports, the length
+of a hotkey name's word); the script stops when one does not. Run it again
+after changing an input layout; the same script gives the same files.
 """
 import pathlib
 import shutil
@@ -39,6 +42,93 @@ def chars(s):
 def repeat(length):
     """The characters since the last repeat, repeated until the text holds length characters."""
     return bytes([REPEAT]) + struct.pack("<H", length)
+
+
+# ---- Limits, checked --------------------------------------------------------------
+
+def decoded(data):
+    """The text a target reads from data, as support/fuzz_input.cpp reads it: up to a NUL or the end."""
+    out, repeated, i = [], 0, 0
+    while i < len(data):
+        b = data[i]
+        i += 1
+        if b == REPEAT:
+            length = struct.unpack_from("<H", data, i)[0]
+            i += 2
+            j = repeated
+            while repeated < len(out) and len(out) < length:
+                out.append(out[j])
+                j += 1
+            repeated = len(out)
+            continue
+        if b == ANY_UNIT:
+            c = chr(struct.unpack_from("<H", data, i)[0])
+            i += 2
+        elif ANY_UNIT < b < REPEAT:
+            c = next(ch for ch, code in SHORTHANDS.items() if code == b)
+        else:
+            c = chr(b)
+        if c == "\0":
+            break
+        out.append(c)
+    return "".join(out)
+
+
+def layout(text):
+    """Where the tokenizer puts a text of letters, blanks, quotes and switches:
+    (the number of arguments, the position of the last one's last character,
+    the position an overflow reports or None)."""
+    if "://" in text:
+        raise SystemExit("layout() does not follow a letter before ://")
+    pieces, piece, quoted, word_starts_switch = [], None, False, False
+    for c in text:
+        if c == '"':
+            quoted = not quoted
+            continue
+        if c in " \t" and not quoted:
+            if piece:
+                pieces.append(piece)
+            piece = None
+            continue
+        if piece is None:
+            piece, word_starts_switch = "", c == "/"
+        elif c == "/" and not quoted and word_starts_switch and len(piece) >= 2:
+            pieces.append(piece)
+            piece = ""
+        piece += c
+    if piece:
+        pieces.append(piece)
+    b, last = 0, None
+    for k, piece in enumerate(pieces):
+        if k >= 1024:
+            return 1024, last, (b if b >= 8191 else None)
+        if b + len(piece) > 8191:
+            return k, last, max(b, 8191)
+        last = b + len(piece) - 1
+        b += len(piece) + 1
+    return len(pieces), last, None
+
+
+def limit(data, length=None, arguments=None, last_at=None, overflow_at=None, words=None):
+    """data, a text's bytes, once the text they spell is checked to hold what the seed says."""
+    found = decoded(data)
+    problems = []
+    if length is not None and len(found) != length:
+        problems.append(f"{len(found)} characters, not {length}")
+    if arguments is not None or last_at is not None or overflow_at is not None:
+        got = layout(found)
+        if got != (arguments, last_at, overflow_at):
+            problems.append(f"arguments, last position, overflow {got}, not {(arguments, last_at, overflow_at)}")
+    if words is not None:
+        # A hotkey name's words, as far as a name without "--" or a leading "-" has them.
+        if "--" in found or found.startswith("-"):
+            raise SystemExit("limit() splits only names without a dash that begins a word")
+        got = [len(word) for word in found.split("-")]
+        if got != words:
+            problems.append(f"words of {got} characters, not {words}")
+    if problems:
+        raise SystemExit(f"a limit seed misses its limit: {found[:40]!r}... has " + "; ".join(problems))
+    return data
 
 
 def text(s, end=True):
@@ -114,34 +204,45 @@ def tokenizer():
     for i, example in enumerate(examples):
         # Each after the one before: what one call leaves must not show in the next.
         write("tokenizer", f"example-{i:02}", tokenize(examples[i - 1], example, flags=i & 1))
-    write("tokenizer", "8191-letters", tokenize(long_text("a", 8191), "b"))
-    write("tokenizer", "8192-letters", tokenize(long_text("a", 8192), "a b"))
-    write("tokenizer", "8191-letters-blank", tokenize(long_text("a", 8191, " "), ""))
-    write("tokenizer", "8191-letters-blank-letter", tokenize(long_text("a", 8191, " b"), "/a/b"))
-    write("tokenizer", "8190-switch-split", tokenize(chars("/") + repeat(1) + long_text("a", 8190, "/b")))
-    write("tokenizer", "8191-quoted", tokenize(chars('"') + repeat(1) + long_text("a ", 8191, 'a"')))
-    write("tokenizer", "1024-arguments", tokenize(long_text("a ", 2047), "b c"))
-    write("tokenizer", "1025-arguments", tokenize(long_text("a ", 2049), " x y z "))
-    write("tokenizer", "1025-switches", tokenize(long_text("/a", 2050), "/b/c"))
-    # 1023 arguments take positions 0-2045; the next ends at 8190.
-    write("tokenizer", "1024th-ends-at-8190", tokenize(chars("a ") + repeat(2046) + long_text("b", 2046 + 7145, " c")))
+    write("tokenizer", "8191-letters", tokenize(limit(long_text("a", 8191), arguments=1, last_at=8190), "b"))
+    write("tokenizer", "8192-letters", tokenize(limit(long_text("a", 8192), arguments=0, overflow_at=8191), "a b"))
+    write("tokenizer", "8191-letters-blank", tokenize(limit(long_text("a", 8191, " "), arguments=1, last_at=8190), ""))
+    write("tokenizer", "8191-letters-blank-letter",
+          tokenize(limit(long_text("a", 8191, " b"), arguments=1, last_at=8190, overflow_at=8192), "/a/b"))
+    write("tokenizer", "8190-switch-split",
+          tokenize(limit(chars("/") + repeat(1) + long_text("a", 8190, "/b"), arguments=1, last_at=8189,
+                         overflow_at=8191)))
+    write("tokenizer", "8191-quoted",
+          tokenize(limit(chars('"') + repeat(1) + long_text("a ", 8191, 'a"'), arguments=1, last_at=8190)))
+    write("tokenizer", "1024-arguments", tokenize(limit(long_text("a ", 2047), arguments=1024, last_at=2046), "b c"))
+    write("tokenizer", "1025-arguments",
+          tokenize(limit(long_text("a ", 2049), arguments=1024, last_at=2046), " x y z "))
+    write("tokenizer", "1025-switches", tokenize(limit(long_text("/a", 2050), arguments=1024, last_at=3070), "/b/c"))
+    # 1023 arguments take positions 0-2045; the 1024th ends at 8190.
+    write("tokenizer", "1024th-ends-at-8190",
+          tokenize(limit(chars("a ") + repeat(2046) + long_text("b", 8191, " c"), arguments=1024, last_at=8190,
+                         overflow_at=8192)))
     write("tokenizer", "1024th-ends-at-8190-split",
-          tokenize(chars("a ") + repeat(2046) + chars("/") + repeat(2047) + long_text("b", 2047 + 7144, "/c")))
+          tokenize(limit(chars("a ") + repeat(2046) + chars("/") + repeat(2047) + long_text("b", 8191, "/c"),
+                         arguments=1024, last_at=8190, overflow_at=8192)))
     write("tokenizer", "trimmed-then-short", tokenize('"a   "  "b\u3000"', "c"))
-    write("tokenizer", "arguments-then-overflow", tokenize("a b c", long_text("d", 8192)))
+    write("tokenizer", "arguments-then-overflow",
+          tokenize("a b c", limit(long_text("d", 8192), arguments=0, overflow_at=8191)))
     write("tokenizer", "many-then-few", tokenize(long_text("a ", 1000), "b", flags=1))
     write("tokenizer", "white-space-runs", tokenize(chars(" ") + repeat(20000) + text("a")))
     # The text helpers at and around their capacities.
     for capacity in (-1, 0, 1, 2, 1023, 1024, 1025):
         for used in {0, max(capacity - 1, 0), max(capacity, 0), capacity + 1}:
             for length in {0, max(capacity - used - 1, 0), max(capacity - used, 0), capacity + 1}:
-                first = long_text("x", length) if length else text("")
+                first = limit(long_text("x", length), length=length) if length else text("")
                 write("tokenizer", f"helpers-{capacity}-{used}-{length}",
                       tokenize(first, "X", after=helpers(capacity, used, -2147483648)))
     for i, number in enumerate(NUMBERS):
         write("tokenizer", f"number-{i:02}", tokenize(number, number.upper(), after=helpers(12, 11, 2147483647)))
-    write("tokenizer", "number-1023-zeros", tokenize(long_text("0", 1021, "24"), "", after=helpers(1024, 1012, 0)))
-    write("tokenizer", "number-2000-nines", tokenize(long_text("9", 2000), "", after=helpers(1024, 1013, -1)))
+    write("tokenizer", "number-1023-zeros",
+          tokenize(limit(long_text("0", 1021, "24"), length=1023), "", after=helpers(1024, 1012, 0)))
+    write("tokenizer", "number-2000-nines",
+          tokenize(limit(long_text("9", 2000), length=2000), "", after=helpers(1024, 1013, -1)))
 
 
 # ---- hotkey names -------------------------------------------------------------------
@@ -194,9 +295,11 @@ def hotkey_names():
         write("hotkey_name", f"edge-{i:02}", hotkey(name))
     # Tokens at the 1023 characters the parser keeps, and past them.
     for length in (1022, 1023, 1024, 1025):
-        write("hotkey_name", f"long-key-{length}", chars("Alt-") + repeat(4) + long_text("x", 4 + length))
-        write("hotkey_name", f"long-modifier-{length}", chars("ctrl") + repeat(4) + long_text("l", length, "-F1"))
-    write("hotkey_name", "long-key-name", chars("F1") + repeat(2) + long_text("1", 1023))
+        write("hotkey_name", f"long-key-{length}",
+              limit(chars("Alt-") + repeat(4) + long_text("x", 4 + length), words=[3, length]))
+        write("hotkey_name", f"long-modifier-{length}",
+              limit(chars("ctrl") + repeat(4) + long_text("l", length, "-F1"), words=[length, 2]))
+    write("hotkey_name", "long-key-name", limit(chars("F1") + repeat(2) + long_text("1", 1023), words=[1023]))
     write("hotkey_name", "codes", hotkey("", [0, -1, -2, 0x3004A, 0x7005E, 0x1002E, 0x7FFFFFFF, -0x80000000,
                                               0x20000, 0x1C, 0x87F]))
 
@@ -241,6 +344,11 @@ SOUND_CASES = [
 ]
 
 
+def batch_name(prefix):
+    """A batch file's name that, at line 1, makes "%_batchname [%_batchline]  " prefix characters long."""
+    return limit(long_text("n", prefix - 6), length=prefix - len(" [1]  "))
+
+
 def sound(flags, length, argument, ending, batch="0", name="", line="1"):
     """The host's answers, then the argument; each text bytes already or a str."""
     encode = lambda t: t if isinstance(t, bytes) else text(t)
@@ -252,14 +360,16 @@ def sound_arguments():
         write("sound_argument", f"name-{i:02}", sound(EMPTY, 0, name, ""))
     for i, case in enumerate(SOUND_CASES):
         write("sound_argument", f"case-{i:02}", sound(*case))
-    write("sound_argument", "argument-8190", sound(ECHO | EXISTS, 0, long_text("a", 8186, ".wav"), ""))
-    write("sound_argument", "argument-8190-missing", sound(ECHO, 0, long_text("b", 8186, ".wav"), ""))
+    write("sound_argument", "argument-8190",
+          sound(ECHO | EXISTS, 0, limit(long_text("a", 8186, ".wav"), length=8190), ""))
+    write("sound_argument", "argument-8190-missing", sound(ECHO, 0, limit(long_text("b", 8186, ".wav"), length=8190), ""))
     # Inside a batch file: "%_batchname [%_batchline]  " fills 8191 characters
     # of the prefix's buffer, 8192 (all of it) or more; a name holding "%".
     for length in (8191, 8192, 8193):
         write("sound_argument", f"batch-prefix-{length}",
-              sound(PREFIXED | EXISTS, 0, "ding.mp3", "", "1", long_text("n", length - 6), "1"))
-    write("sound_argument", "batch-line-9000", sound(EMPTY, 0, "beep", "", "1", "C:\\b.btm", long_text("7", 9000)))
+              sound(PREFIXED | EXISTS, 0, "ding.mp3", "", "1", batch_name(length), "1"))
+    write("sound_argument", "batch-line-9000",
+          sound(EMPTY, 0, "beep", "", "1", "C:\\b.btm", limit(long_text("7", 9000), length=9000)))
     write("sound_argument", "batch-percent", sound(EMPTY, 0, "beep", "", "1", "C:\\batch %s %d %n %%.btm", "12"))
     write("sound_argument", "batch-empty", sound(EMPTY, 0, "", "", "", "", ""))
     write("sound_argument", "batch-0-text", sound(EMPTY, 0, "", "", "0abc", "x.btm", "3"))
@@ -387,8 +497,9 @@ COMMAND_CASES = {
     "separators": ["/c=success/e:ERROR", "/Csuccess /Enone", '"/K:Ctrl-Alt-F5" "/C:my file.wav"', '" " /d'],
     "sounds": ["/C:* /E:!", "/C:? /E:exclam", "/C:OK /E:Honk", "/C:Welcome /E:Start", "/C:Exit /E:Hand",
                "/C:Asterisk /E:Question", "/C:Default /E:Error"],
-    "overflow": ["/K:F5 /C:none", long_text("a", 8192), chars("/K:") + repeat(3) + long_text("x", 8193),
-                 long_text("/D ", 3075), "/E:hand /C:none"],
+    "overflow": ["/K:F5 /C:none", limit(long_text("a", 8192), arguments=0, overflow_at=8191),
+                 limit(chars("/K:") + repeat(3) + long_text("x", 8193), arguments=0, overflow_at=8191),
+                 limit(long_text("/D ", 3075), arguments=1024, last_at=3070), "/E:hand /C:none"],
     "last-wins": ["/C:none /C:hand /E:ok /E:honk /K:F5 /K:Alt-F6", "/S /S! /S", "/S! /S /S!"],
 }
 
@@ -396,8 +507,9 @@ COMMAND_CASES = {
 def settings_command():
     versions = {"24": "24", "23": "23", "24.00": "24.00", "abc": "abc", "101": "101", "7": "7", "8": "8",
                 "100": "100", "plus-100": " \u3000+100", "2147483648": "2147483648", "-2147483649": "-2147483649",
-                "empty": "", "1023-zeros": long_text("0", 1021, "24"), "1024-zeros": long_text("0", 1022, "24"),
-                "nines": long_text("9", 1500), "blanks": long_text(" ", 1021, "24")}
+                "empty": "", "1023-zeros": limit(long_text("0", 1021, "24"), length=1023),
+                "1024-zeros": limit(long_text("0", 1022, "24"), length=1024),
+                "nines": limit(long_text("9", 1500), length=1500), "blanks": limit(long_text(" ", 1021, "24"), length=1023)}
     for name, version in versions.items():
         write("settings_command", f"version-{name}",
               command(["/K:Ctrl-Alt-Shift-F1", "", "/L", "/K:Ctrl-Num- /K:Ctrl-\\"], version=version))
@@ -415,7 +527,7 @@ def settings_command():
                                                name="C:\\a %s %d %n %%.btm", line="12"))
     for length in (8191, 8192, 8193):
         write("settings_command", f"batch-prefix-{length}",
-              command(["/x", "/S!"], batch="1", name=long_text("n", length - 6), line="1",
+              command(["/x", "/S!"], batch="1", name=batch_name(length), line="1",
                       machine=byte(CREATE_FAILS) + dword(5) + byte(0)))
     # Saving that fails: the key cannot be created, or one write fails, with
     # system texts ordinary, of white space only, ending in U+0085, of 1022

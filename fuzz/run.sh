@@ -1,7 +1,9 @@
 #!/bin/sh
-# Runs the fuzz targets built in BUILD (by make fuzz or make test). Every
-# file either mode writes goes under BUILD, never into the working folder.
+# Runs the fuzz targets and the exhaustive checks built in BUILD (by make
+# fuzz or make test). Every file a mode writes goes under BUILD, never into
+# the working folder.
 #   fuzz/run.sh replay BUILD           every seed corpus once, as a regression test
+#   fuzz/run.sh exhaustive BUILD       every exhaustive check: each bounded space whole
 #   fuzz/run.sh fuzz BUILD SECONDS     every target for SECONDS; a finding leaves
 #                                      its reproducer, minimized, in BUILD/findings/<target>/
 # A target checks each input from a freshly reset state, so a reproducer
@@ -26,16 +28,41 @@ fails_alone() {
 }
 
 # The seed whose content a crash file holds: libFuzzer names it by its SHA-1.
+# libFuzzer runs the empty input before the seeds; it is no file of them.
 seed_of() {
     hash=${2##*-}
+    [ "$hash" = da39a3ee5e6b4b0d3255bfef95601890afd80709 ] && { echo "the empty input ($2)"; return; }
     for seed in "$1"/*; do
         [ "$(sha1sum <"$seed" | cut -c1-40)" = "$hash" ] && { echo "$seed"; return; }
     done
     echo "$2"
 }
 
+# The exhaustive checks, each a program that prints a line per space it
+# covers; a finding names the input and stops it.
+checks="tokenizer_space hotkey_name_space sound_argument_space settings_command_space load_settings_space wave_length_space"
+
 passed=0
 failed=0
+if [ "$mode" = exhaustive ]; then
+    mkdir -p "$build/logs"
+    for check in $checks; do
+        log=$build/logs/$check.log
+        if "$build/$check" >"$log" 2>&1; then
+            passed=$((passed + 1))
+            cat "$log"
+        else
+            failed=$((failed + 1))
+            echo "$check FAILED; log: $log"
+            # The finding or the sanitizer's report, and the input it was on.
+            sed -n '/FINDING\|ERROR: \|runtime error/,$p' "$log" | grep -v '^  on ' | head -n 12
+            grep '^  on ' "$log" | tail -n 1
+        fi
+    done
+    echo "$mode: $passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
+    exit
+fi
 for entry in $targets; do
     target=${entry%%:*}
     max_len=${entry#*:}

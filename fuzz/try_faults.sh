@@ -1,16 +1,16 @@
 #!/bin/sh
 # Plants faults in a copy of the project, one patch at a time, and runs the
-# fuzzing as CI runs it: the seed corpora replayed (as make test does), then
-# each target for SECONDS from its seeds (as .ci/run does), in CI's order,
-# up to the first finding. The copy is made from this checkout's files, so
+# native checks as CI runs them: the seed corpora replayed and the
+# exhaustive checks (as make test does), then each target for SECONDS from
+# its seeds (as .ci/run does), in CI's order, up to the first finding. The copy is made from this checkout's files, so
 # the patches apply to the code as it stands, committed or not; the
 # checkout itself is never touched.
 #   fuzz/try_faults.sh SCRATCH SECONDS [--without-seeds] PATCH...
 # SCRATCH is a folder the copy and its build stay in between runs, so that
 # only the patched file is compiled again. Prints one line a patch: the
-# check that caught it (replay, or the target and the seconds it took), or
-# NOT CAUGHT. --without-seeds measures the fuzzing alone: no replay, and
-# every target starts from an empty corpus instead of its seeds.
+# check that caught it (replay, the exhaustive check, or the target and the
+# seconds it took), or NOT CAUGHT. --without-seeds leaves the seeds out: no
+# replay, and every target starts from an empty corpus instead of its seeds.
 set -u
 scratch=$1
 seconds=$2
@@ -39,9 +39,13 @@ for patch in "$@"; do
     if ! cmake --build "$build" >"$scratch/$name.build.log" 2>&1; then
         echo "$name: DOES NOT BUILD (see $scratch/$name.build.log)"
     elif [ $seeds = yes ] && ! "$copy/fuzz/run.sh" replay "$build" >"$scratch/$name.replay.log" 2>&1; then
-        echo "$name: caught by replay ($(grep -o 'replay of [a-z_]* FAILED' "$scratch/$name.replay.log" |
-            sed 's/replay of //; s/ FAILED//' | tr '\n' ' ')): $(grep -hE 'FINDING|ERROR: |runtime error' \
-            "$build"/logs/*.log | head -n 1)"
+        failing=$(grep -o 'replay of [a-z_]* FAILED' "$scratch/$name.replay.log" | sed 's/replay of //; s/ FAILED//')
+        echo "$name: caught by replay ($(echo $failing)): $(for target in $failing; do
+            grep -hE 'FINDING|ERROR: |runtime error' "$build/logs/$target.log"; done | head -n 1)"
+    elif ! "$copy/fuzz/run.sh" exhaustive "$build" >"$scratch/$name.exhaustive.log" 2>&1; then
+        echo "$name: caught by exhaustive ($(grep -o '^[a-z_]* FAILED' "$scratch/$name.exhaustive.log" |
+            sed 's/ FAILED//' | tr '\n' ' ')): $(grep -m 1 -hE 'FINDING|ERROR: |runtime error' \
+            "$scratch/$name.exhaustive.log") $(grep -h '^  on ' "$scratch/$name.exhaustive.log" | tail -n 1)"
     else
         caught=""
         for entry in $(sed -n 's/^targets="\(.*\)"$/\1/p' "$copy/fuzz/run.sh"); do

@@ -16,7 +16,7 @@ build=$(cd "${1:?usage: scripts/lint.sh BUILD_DIR FUZZ_BUILD_DIR}" && pwd) || ex
 fuzz_build=$(cd "${2:?usage: scripts/lint.sh BUILD_DIR FUZZ_BUILD_DIR}" && pwd) || exit 1
 
 # The folders the tools cover; a new folder is added here.
-folders="base keys sounds settings command copy plugin standin bench tests fuzz"
+folders="base keys sounds settings command copy plugin reference standin bench tests fuzz"
 
 status=0
 
@@ -47,9 +47,9 @@ def commands(folder):
 
 # One command per file: the plug-in's sources are compiled twice in BUILD_DIR
 # (the DLL and the tests' checked copy) and once more in the fuzz build, and
-# argument_list_tail.cpp once per target that links it. clang-tidy would
-# check each copy; the first command in BUILD_DIR stands for all, and the
-# fuzz build gives only fuzz/'s own files.
+# reference/ in both. clang-tidy would check each copy; the first command
+# in BUILD_DIR stands for all, and the fuzz build gives only fuzz/'s own
+# files.
 chosen, pch = {}, []
 for entry in commands(build):
     if entry["file"].endswith("cmake_pch.hxx.cxx"):

@@ -1,7 +1,7 @@
 // The clavonet command end to end through the shipped DLL: every option,
 // every message and result code, byte for byte.
+#include "reference/keys.h"
 #include "tests/support/expected_texts.h"
-#include "tests/support/key_table_data.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/plugin_output.h"
 #include "tests/support/registry_store.h"
@@ -127,7 +127,7 @@ TEST_F(CommandTest, ErrorsStopAtTheFirstBadArgumentAndChangeNothing) {
 }
 
 TEST_F(CommandTest, HelpEndsProcessingAtOnce) {
-    const std::wstring version = L"\r\n\t\t\t\tClavonet  1.0.5.3 (x64)\r\n";
+    const std::wstring version = ExpectedVersionLine;
     const CommandCase cases[] = {
         {L"/?", 0, ExpectedHelp, L"", DefaultReport},
         {L"/??", 0, ExpectedHelp + version, L"", DefaultReport},
@@ -146,7 +146,7 @@ TEST_F(CommandTest, HelpEndsProcessingAtOnce) {
 }
 
 TEST_F(CommandTest, ListShowsEveryHotkeyAndDiscardsTheOtherValues) {
-    const std::wstring& current = KeyTables(true).list;
+    const std::wstring current = Wide(reference::HotkeyList(true));
     ASSERT_FALSE(current.empty());
     const CommandCase cases[] = {
         {L"/L", 0, current, L"", DefaultReport},
@@ -154,7 +154,7 @@ TEST_F(CommandTest, ListShowsEveryHotkeyAndDiscardsTheOtherValues) {
     };
     RunCases(std::begin(cases), std::end(cases));
 
-    const std::wstring& legacy = KeyTables(false).list;
+    const std::wstring legacy = Wide(reference::HotkeyList(false));
     ASSERT_FALSE(legacy.empty());
     StandinSetVariable(L"_4ver", L"23");
     Shipped().InitializePlugin();

@@ -2,7 +2,9 @@
 // error prefix, and what the built clavonet.dll exports, imports and carries.
 #include "keys/key_tables.h"
 #include "plugin/plugin.h"
+#include "reference/texts.h"
 #include "tests/support/loaded_plugin.h"
+#include "tests/support/utf16.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,17 +27,22 @@ TEST(PluginRecord, FieldsStandAtTheirOffsets) {
     const void* record = Shipped().GetPluginInfo();
     ASSERT_NE(nullptr, record);
 
-    EXPECT_TEXT_EQ(L"Clavonet", FieldAt<const wchar_t*>(record, 0));
-    for (const size_t offset : {8u, 16u, 24u}) {
-        const auto* text = FieldAt<const wchar_t*>(record, offset);
-        ASSERT_NE(nullptr, text) << "offset " << offset;
-        EXPECT_NE(0, text[0]) << "offset " << offset;
+    const reference::PluginIdentity& expected = reference::Identity;
+    const struct {
+        size_t offset;
+        const char16_t* text;
+    } texts[] = {
+        {0, expected.name},     {8, expected.author},       {16, expected.email},
+        {24, expected.webPage}, {32, expected.description}, {40, expected.implements},
+    };
+    for (const auto& field : texts) {
+        const auto* text = FieldAt<const wchar_t*>(record, field.offset);
+        ASSERT_NE(nullptr, text) << "offset " << field.offset;
+        EXPECT_TEXT_EQ(Wide(field.text), text) << "offset " << field.offset;
     }
-    EXPECT_TEXT_EQ(L"Hotkeys to copy and paste the entire command line.", FieldAt<const wchar_t*>(record, 32));
-    EXPECT_TEXT_EQ(L"clavonet,*key", FieldAt<const wchar_t*>(record, 40));
-    EXPECT_EQ(1, FieldAt<int32_t>(record, 48));
-    EXPECT_EQ(0, FieldAt<int32_t>(record, 52));
-    EXPECT_EQ(5, FieldAt<int32_t>(record, 56));
+    EXPECT_EQ(expected.major, FieldAt<int32_t>(record, 48));
+    EXPECT_EQ(expected.minor, FieldAt<int32_t>(record, 52));
+    EXPECT_EQ(expected.build, FieldAt<int32_t>(record, 56));
     const std::vector<char> zeros(20, 0);
     EXPECT_EQ(0, std::memcmp(static_cast<const char*>(record) + 60, zeros.data(), zeros.size()));
 }

@@ -1,14 +1,15 @@
 // Hotkey names under both key-table generations: parsing, formatting, the
 // round trip over every cell, validity, the full hotkey lists against the
 // reference files in tests/data, parsing of generated bad input, and the
-// name index against a plain scan of the tables on every kind of input.
+// name index against the reference reading of the tables (reference/keys.h)
+// on every kind of input.
 #include "keys/key_tables.h"
 #include "plugin/plugin.h"
+#include "reference/keys.h"
 #include "tests/support/ascii_case.h"
 #include "tests/support/key_generation.h"
 #include "tests/support/loaded_plugin.h"
-#include "tests/support/plain_hotkey_parse.h"
-#include "tests/support/source_files.h"
+#include "tests/support/utf16.h"
 #include "tests/support/visible_text.h"
 
 #include <gtest/gtest.h>
@@ -340,14 +341,14 @@ protected:
 TEST_F(ListHotkeysTest, EachGenerationMatchesItsReferenceList) {
     const struct {
         bool current;
-        const char* file;
         size_t lines;
-    } lists[] = {{true, "tests/data/hotkeys-current.txt", 72}, {false, "tests/data/hotkeys-legacy.txt", 74}};
+    } lists[] = {{true, 72}, {false, 74}};
     for (const auto& list : lists) {
         SCOPED_TRACE(GenerationLabel(list.current));
-        bool found = false;
-        const std::vector<std::wstring> expected = ReadSourceLines(list.file, found);
-        ASSERT_TRUE(found) << Visible(SourceTreePath(list.file));
+        const reference::KeyTable& tables = reference::KeyTableOf(list.current);
+        ASSERT_TRUE(tables.loaded);
+        std::vector<std::wstring> expected;
+        for (const std::u16string& line : tables.listLines) expected.push_back(Wide(line));
         ASSERT_EQ(list.lines, expected.size());
 
         KeyGenerationScope generation(list.current);
@@ -507,7 +508,7 @@ TEST(ParseHotkeyName, GeneratedBadInputGivesOnlyTableResults) {
     }
 }
 
-// ---- The name index against a plain scan ---------------------------------
+// ---- The name index against the reference --------------------------------
 
 // Every key name and alias of both generations, each once.
 std::vector<std::wstring> EveryName() {
@@ -526,12 +527,12 @@ public:
     void Check(const std::wstring& text) {
         for (const bool current : BothGenerations) {
             KeyGenerationScope generation(current);
-            const KeyCode expected = PlainParse(text.c_str(), current);
+            const KeyCode expected = reference::ParseHotkeyName(Utf16(text), current);
             const KeyCode got = ParseHotkeyName(text.c_str());
             ++checked_;
             if (expected == got || ++disagreements_ > 10) continue;
             ADD_FAILURE() << GenerationLabel(current) << " " << Visible(text.substr(0, 100)) << " (" << text.size()
-                          << " characters): the plain scan gives " << expected << ", the plug-in " << got;
+                          << " characters): the reference gives " << expected << ", the plug-in " << got;
         }
     }
     long checked() const { return checked_; }
@@ -552,7 +553,7 @@ std::wstring RandomAsciiCase(std::wstring text, std::mt19937& random) {
     return text;
 }
 
-TEST(NameIndex, AgreesWithAPlainScanOnEveryNameWithEveryModifierSequence) {
+TEST(NameIndex, AgreesWithTheReferenceOnEveryNameWithEveryModifierSequence) {
     const wchar_t* const spellings[] = {L"s", L"shift", L"c", L"ctl", L"ctrl", L"control", L"a", L"alt"};
     std::mt19937 random(7);
     Agreement agreement;
@@ -576,7 +577,7 @@ TEST(NameIndex, AgreesWithAPlainScanOnEveryNameWithEveryModifierSequence) {
     EXPECT_GT(agreement.checked(), 2 * 100 * 585);  // over a hundred names
 }
 
-TEST(NameIndex, AgreesWithAPlainScanOnEveryOneCharacterEdit) {
+TEST(NameIndex, AgreesWithTheReferenceOnEveryOneCharacterEdit) {
     // What an edit may put in: ASCII, the characters the tables hold beyond
     // it, and neighbours of the letters under other foldings.
     std::wstring alphabet;
@@ -597,9 +598,9 @@ TEST(NameIndex, AgreesWithAPlainScanOnEveryOneCharacterEdit) {
     EXPECT_GT(agreement.checked(), 900000);
 }
 
-// The beginning of a longer name or modifier word names only what the plain
-// scan finds, on its own, after a modifier and as a modifier.
-TEST(NameIndex, AgreesWithAPlainScanOnTheBeginningOfEveryName) {
+// The beginning of a longer name or modifier word names only what the
+// reference finds, on its own, after a modifier and as a modifier.
+TEST(NameIndex, AgreesWithTheReferenceOnTheBeginningOfEveryName) {
     std::vector<std::wstring> texts = EveryName();
     for (const wchar_t* word : {L"shift", L"ctl", L"ctrl", L"control", L"alt"}) texts.emplace_back(word);
     Agreement agreement;
@@ -614,7 +615,7 @@ TEST(NameIndex, AgreesWithAPlainScanOnTheBeginningOfEveryName) {
     EXPECT_GT(agreement.checked(), 1000);
 }
 
-TEST(NameIndex, AgreesWithAPlainScanAtTheTokenLimit) {
+TEST(NameIndex, AgreesWithTheReferenceAtTheTokenLimit) {
     Agreement agreement;
     for (const size_t length : {1022u, 1023u, 1024u, 1025u, 5000u}) {
         for (const wchar_t fill : {L'a', L'F', L'-', L'\u00DC'}) {

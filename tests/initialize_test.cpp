@@ -1,7 +1,9 @@
 // Start-up of the shipped plug-in: the "loaded" line, and which saved
 // settings win.
+#include "reference/texts.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/registry_store.h"
+#include "tests/support/utf16.h"
 
 #include <functional>
 #include <string>
@@ -22,7 +24,7 @@ protected:
 };
 
 std::wstring Loaded(const std::wstring& hotkey) {
-    return L"Clavonet v1.0.5 loaded.  Clavonet hotkey: " + hotkey + L".\r\n";
+    return Wide(reference::LoadedLine(Utf16(hotkey)));
 }
 
 TEST_F(InitializeTest, AnnouncesTheHotkeyThatWins) {

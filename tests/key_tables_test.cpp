@@ -4,9 +4,10 @@
 // accessor that picks the generation in force.
 #include "keys/key_tables.h"
 #include "plugin/plugin.h"
+#include "reference/keys.h"
 #include "tests/support/ascii_case.h"
 #include "tests/support/key_generation.h"
-#include "tests/support/key_table_data.h"
+#include "tests/support/utf16.h"
 #include "tests/support/visible_text.h"
 
 #include <gtest/gtest.h>
@@ -63,15 +64,15 @@ TEST(KeyTableCells, EveryNameAndCellMatchesTheReferenceDump) {
     for (const Generation& gen : Generations) {
         SCOPED_TRACE(GenerationLabel(gen.current));
         KeyGenerationScope generation(gen.current);
-        const KeyTableData& reference = KeyTables(gen.current);
-        ASSERT_TRUE(reference.loaded);
-        ASSERT_EQ(static_cast<size_t>(gen.rows), reference.keys.size());
+        const reference::KeyTable& dump = reference::KeyTableOf(gen.current);
+        ASSERT_TRUE(dump.loaded);
+        ASSERT_EQ(static_cast<size_t>(gen.rows), dump.names.size());
         ASSERT_EQ(gen.rows, KeyCount());
         ASSERT_EQ(gen.columns, KeyColumnCount());
         for (int row = 0; row < gen.rows; ++row) {
-            const std::vector<int32_t>& cells = reference.cells[static_cast<size_t>(row)];
+            const std::vector<int32_t>& cells = dump.cells[static_cast<size_t>(row)];
             ASSERT_EQ(static_cast<size_t>(gen.columns), cells.size()) << "dump line " << row;
-            EXPECT_TEXT_EQ(reference.keys[static_cast<size_t>(row)], KeyName(row)) << "row " << row;
+            EXPECT_TEXT_EQ(Wide(dump.names[static_cast<size_t>(row)]), KeyName(row)) << "row " << row;
             for (int column = 0; column < gen.columns; ++column) {
                 const KeyCode expected = cells[static_cast<size_t>(column)];
                 EXPECT_EQ(expected, KeyCell(row, column))
@@ -86,21 +87,19 @@ TEST(KeyTableCells, EveryAliasMatchesTheReferenceListInOrder) {
     for (const Generation& gen : Generations) {
         SCOPED_TRACE(GenerationLabel(gen.current));
         KeyGenerationScope generation(gen.current);
-        const KeyTableData& reference = KeyTables(gen.current);
-        ASSERT_EQ(static_cast<size_t>(gen.aliases), reference.aliases.size());
+        const reference::KeyTable& dump = reference::KeyTableOf(gen.current);
+        ASSERT_EQ(static_cast<size_t>(gen.aliases), dump.aliases.size());
         ASSERT_EQ(gen.aliases, ActiveAliasCount());
         for (int i = 0; i < gen.aliases; ++i) {
-            EXPECT_TEXT_EQ(reference.aliases[static_cast<size_t>(i)].first, ActiveAlias(i)) << "alias " << i;
-            EXPECT_TEXT_EQ(reference.aliases[static_cast<size_t>(i)].second, ActiveAliasTarget(i)) << "alias " << i;
+            EXPECT_TEXT_EQ(Wide(dump.aliases[static_cast<size_t>(i)].first), ActiveAlias(i)) << "alias " << i;
+            EXPECT_TEXT_EQ(Wide(dump.aliases[static_cast<size_t>(i)].second), ActiveAliasTarget(i)) << "alias " << i;
         }
     }
 }
 
 TEST(KeyTableCells, ModifierPrefixesNameTheSevenColumns) {
-    const wchar_t* const expected[] = {L"",          L"Shift-",         L"Ctrl-", L"Alt-", L"Ctrl-Shift-",
-                                       L"Ctrl-Alt-", L"Ctrl-Alt-Shift-"};
     for (int column = 0; column < ModifierColumnCount; ++column) {
-        EXPECT_TEXT_EQ(expected[column], ModifierPrefixes[column]) << "column " << column;
+        EXPECT_TEXT_EQ(Wide(reference::ModifierPrefixes[column]), ModifierPrefixes[column]) << "column " << column;
     }
     EXPECT_EQ(PrefixCapacity - 1, static_cast<int>(std::wcslen(ModifierPrefixes[ColumnCtrlAltShift])));
 }

@@ -11,20 +11,25 @@
 //                              early, without failing, when it is reached
 // A failure names the seed and the step; the same seed with at least that
 // many steps replays it. A crash names them too, then ends the program.
+#include "reference/command.h"
+#include "reference/keys.h"
+#include "reference/texts.h"
 #include "tests/support/ascii_case.h"
 #include "tests/support/clipboard.h"
 #include "tests/support/expected_texts.h"
-#include "tests/support/key_table_data.h"
+#include "tests/support/host_answers.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/plugin_output.h"
 #include "tests/support/registry_store.h"
 #include "tests/support/robustness_inputs.h"
 #include "tests/support/run_parameters.h"
 #include "tests/support/source_files.h"
+#include "tests/support/utf16.h"
 #include "tests/support/watched_calls.h"
 
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -137,46 +142,13 @@ std::wstring TrueName(const std::wstring& path) {
 
 // ---- The settings as the run knows them ----------------------------------
 
-struct Settings {
-    int32_t hotkey = 0x1002E;
-    int32_t success = 1;
-    int32_t failure = 29;
-    std::wstring successFile;
-    std::wstring failureFile;
-    bool operator==(const Settings&) const = default;
-};
+using Settings = reference::Settings;
 
-std::wstring SoundShown(int32_t code, const std::wstring& file) {
-    for (const ExpectedSoundName& row : ExpectedSoundNames) {
-        if (row.code == code) return row.name;
-    }
-    return code == 30 ? file : L"";
-}
-
-// What follows an option's letter and its ':' or '='.
-std::wstring OptionValue(const std::wstring& argument) {
-    std::wstring value = argument.substr(2);
-    if (!value.empty() && (value[0] == L':' || value[0] == L'=')) value.erase(0, 1);
-    return value;
-}
-
-// The code a /C: or /E: value names: a sound name's, or 30 for a file.
-int32_t SoundCodeOf(const std::wstring& value) {
-    for (const ExpectedSoundName& row : ExpectedSoundNames) {
-        if (SameIgnoringAsciiCase(value, row.name)) return row.code;
-    }
-    return 30;
-}
-
-// The message for a hotkey the tables refuse with 0, -1 or -2.
-const wchar_t* HotkeyMessage(int32_t code) {
-    if (code == 0) return L"Unknown key name";
-    return code == -1 ? L"Invalid hotkey" : L"Key not allowed";
-}
-
-ReportValues Shown(const Settings& settings, const KeyTableData& tables) {
-    return {tables.NameOf(settings.hotkey), SoundShown(settings.success, settings.successFile),
-            SoundShown(settings.failure, settings.failureFile)};
+// The report's values for settings under the key tables of a generation.
+ReportValues Shown(const Settings& settings, bool current) {
+    return {Wide(reference::FormatHotkeyName(settings.hotkey, current).text),
+            Wide(reference::SoundLabel(settings.successSound, settings.successFile)),
+            Wide(reference::SoundLabel(settings.failureSound, settings.failureFile))};
 }
 
 // What is stored under one registry root, as far as the run knows.
@@ -243,7 +215,6 @@ public:
     const Tally& tally() const { return tally_; }
 
 private:
-    const KeyTableData& Tables() const { return KeyTables(current_); }
     void Fail(const std::string& problem) { problems_.push_back(problem); }
     void Expect(bool condition, const std::string& problem) {
         if (!condition) Fail(problem);
@@ -276,18 +247,7 @@ private:
         std::wstring out;
         std::wstring err;
     };
-    struct Options {
-        int32_t hotkey = -1;
-        int32_t success = -1;
-        int32_t failure = -1;
-        std::wstring successFile;
-        std::wstring failureFile;
-        bool defaults = false;
-        bool restore = false;
-        int save = 0;
-    };
-    std::optional<Expectation> Foresee(const std::vector<std::wstring>& arguments);
-    std::optional<Expectation> Foresee(const Options& options);
+    std::optional<Expectation> Foresee(const PlannedArguments& planned);
     void CheckBareReport();
     void Restart();
     void ChangeBatchState();
@@ -365,24 +325,24 @@ void Run::Start() {
 
 std::optional<Settings> Run::Understand(const ReportValues& shown) {
     Settings settings;
-    const std::optional<int32_t> hotkey = Tables().CodeOf(shown.hotkey);
+    const std::optional<int32_t> hotkey = reference::CodeOfDisplayName(Utf16(shown.hotkey), current_);
     if (!hotkey) {
         Fail("the report shows the hotkey \"" + Visible(shown.hotkey) + "\", which is no name of the " +
              (current_ ? "current" : "legacy") + " key table");
         return std::nullopt;
     }
     settings.hotkey = *hotkey;
-    const auto sound = [&](const std::wstring& label, int32_t& code, std::wstring& file) {
-        for (const ExpectedSoundName& row : ExpectedSoundNames) {
-            if (label == row.name && SoundShown(row.code, L"") == label) {
-                code = row.code;
-                return true;
-            }
+    const auto sound = [&](const std::wstring& label, int32_t& code, std::u16string& file) {
+        // A report shows a code by its first name only.
+        const std::optional<int32_t> named = reference::SoundOfName(Utf16(label));
+        if (named && Wide(reference::SoundName(*named)) == label) {
+            code = *named;
+            return true;
         }
         for (const std::wstring& wav : files_.wavs) {
             if (label == wav) {
                 code = 30;
-                file = label;
+                file = Utf16(label);
                 return true;
             }
         }
@@ -390,8 +350,8 @@ std::optional<Settings> Run::Understand(const ReportValues& shown) {
              "\", which is no sound name and no .wav file of the run");
         return false;
     };
-    if (!sound(shown.success, settings.success, settings.successFile)) return std::nullopt;
-    if (!sound(shown.failure, settings.failure, settings.failureFile)) return std::nullopt;
+    if (!sound(shown.success, settings.successSound, settings.successFile)) return std::nullopt;
+    if (!sound(shown.failure, settings.failureSound, settings.failureFile)) return std::nullopt;
     return settings;
 }
 
@@ -401,7 +361,7 @@ Run::Restore Run::PredictRestore() const {
     for (const SavedSet* saved : {&user_, &machine_}) {
         if (saved->state == SavedSet::Unknown) return Restore::Unsure;
         if (saved->state == SavedSet::Known &&
-            (saved->settings.hotkey == 0 || Tables().IsValid(saved->settings.hotkey))) {
+            (saved->settings.hotkey == 0 || reference::IsValidHotkey(saved->settings.hotkey, current_))) {
             return saved == &user_ ? Restore::User : Restore::Machine;
         }
     }
@@ -418,7 +378,7 @@ std::optional<Settings> Run::Predicted(Restore restore) const {
 }
 
 void Run::CheckSuccessSound(const CallCounts& calls, int honks) {
-    const int32_t code = settings_.success;
+    const int32_t code = settings_.successSound;
     if (code == 0 || code == 29) {
         Expect(calls.sounds.empty(), "sound code " + std::to_string(code) + " must not call PlaySoundW");
         Expect(honks == (code == 29 ? 1 : 0),
@@ -438,7 +398,7 @@ void Run::CheckSuccessSound(const CallCounts& calls, int honks) {
                "the built-in sound was not played from the plug-in's resource 101");
     } else if (code == 30) {
         Expect(sound.module == nullptr && sound.flags == (SND_FILENAME | SND_ASYNC) && sound.sound &&
-                   std::wstring(sound.sound) == settings_.successFile,
+                   std::wstring(sound.sound) == Wide(settings_.successFile),
                "the success file was not played by its name");
     } else {
         DWORD alias = 0;
@@ -456,7 +416,7 @@ Run::KeystrokeFate Run::Foresee(const Keystroke& k) const {
     KeystrokeFate fate;
     int32_t code = k.code;
     if (code == 0) {
-        code = (current_ && k.hasName) ? Tables().Parse(k.name) : 0;
+        code = (current_ && k.hasName) ? reference::ParseHotkeyName(Utf16(k.name), current_) : 0;
         fate.looksAtModifiers = code != 0;
     }
     if (fate.looksAtModifiers) {
@@ -575,10 +535,10 @@ void Run::CheckSaved(HKEY root, const char* label) {
         const wchar_t* soundName;
         const wchar_t* fileName;
         int32_t code;
-        const std::wstring& file;
+        std::wstring file;
     } sounds[] = {
-        {SuccessSoundValue, SuccessFileValue, settings_.success, settings_.successFile},
-        {FailureSoundValue, FailureFileValue, settings_.failure, settings_.failureFile},
+        {SuccessSoundValue, SuccessFileValue, settings_.successSound, Wide(settings_.successFile)},
+        {FailureSoundValue, FailureFileValue, settings_.failureSound, Wide(settings_.failureFile)},
     };
     for (const auto& sound : sounds) {
         const StoredValue code = ReadValue(root, sound.soundName);
@@ -596,74 +556,22 @@ void Run::CheckSaved(HKEY root, const char* label) {
     }
 }
 
-// What a command of plain, separate arguments must do, from the rules of
-// the command; nullopt when it restores from a registry root whose content
-// the run does not know.
-std::optional<Run::Expectation> Run::Foresee(const std::vector<std::wstring>& arguments) {
-    Options options;
-    for (const std::wstring& argument : arguments) {
-        const std::wstring option = AsciiUpper(argument.substr(0, 2));
-        const std::wstring value = OptionValue(argument);
-        if (option == L"/C" || option == L"/E") {
-            const int32_t code = SoundCodeOf(value);
-            (option == L"/C" ? options.success : options.failure) = code;
-            (option == L"/C" ? options.successFile : options.failureFile) = code == 30 ? TrueName(value) : L"";
-        } else if (option == L"/K") {
-            const int32_t code = Tables().Parse(value);
-            if (code <= 0) {
-                return Expectation{1, L"", prefix_ + HotkeyMessage(code) + L": \"" + AsciiUpper(argument) + L"\"\r\n"};
-            }
-            options.hotkey = code;
-        } else if (AsciiUpper(argument) == L"/D") {
-            options.defaults = true;
-        } else if (AsciiUpper(argument) == L"/R") {
-            options.restore = true;
-        } else if (AsciiUpper(argument) == L"/S") {
-            options.save = 1;
-        } else if (AsciiUpper(argument) == L"/S!") {
-            options.save = 2;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return Foresee(options);
-}
-
-// What a command of these options must do.
-std::optional<Run::Expectation> Run::Foresee(const Options& options) {
-    const auto& [hotkey, success, failure, successFile, failureFile, defaults, restore, save] = options;
-    Expectation expectation;
+// What a planned command must do, from the reference's model of the command
+// on the stand-in host and the registry as the run knows it; nullopt when
+// it restores from a registry root whose content the run does not know.
+std::optional<Run::Expectation> Run::Foresee(const PlannedArguments& planned) {
+    const bool restores = std::any_of(planned.arguments.begin(), planned.arguments.end(),
+                                      [](const std::wstring& argument) { return AsciiUpper(argument) == L"/R"; });
+    if (restores && PredictRestore() == Restore::Unsure) return std::nullopt;
+    const auto key = [](const SavedSet& saved) {
+        return saved.state == SavedSet::Known ? reference::SavedKey(saved.settings) : reference::RegistryKey{};
+    };
+    reference::RegistryKey user = key(user_);
+    reference::RegistryKey machine = key(machine_);
+    reference::CommandWorld world{current_, StandinSoundHost(prefix_), &user, &machine, SystemText};
     Settings settings = settings_;
-    if (defaults && restore) return Expectation{1, L"", prefix_ + L"Can't combine /D and /R\r\n"};
-    if (defaults) {
-        expectation.out = L"Default plugin settings restored.\r\n";
-        settings = Settings{};
-    } else if (restore) {
-        const Restore from = PredictRestore();
-        if (from == Restore::Unsure) return std::nullopt;
-        if (from == Restore::Neither) {
-            expectation.out = L"Settings not found in registry.\r\n";
-        } else {
-            expectation.out = std::wstring(L"Settings restored from the registry (") +
-                              (from == Restore::User ? L"HKCU" : L"HKLM") + L").\r\n";
-            settings = *Predicted(from);
-        }
-    }
-    if (hotkey != -1) settings.hotkey = hotkey;
-    if (success != -1) {
-        settings.success = success;
-        settings.successFile = successFile;
-    }
-    if (failure != -1) {
-        settings.failure = failure;
-        settings.failureFile = failureFile;
-    }
-    expectation.out += ReportText(Shown(settings, Tables()));
-    if (save != 0) {
-        expectation.out +=
-            std::wstring(L"\r\nSettings saved to the registry (") + (save == 1 ? L"HKCU" : L"HKLM") + L").\r\n";
-    }
-    return expectation;
+    const reference::CommandOutcome outcome = reference::SettingsCommand(Utf16(planned.text), settings, world);
+    return Expectation{outcome.result, Wide(outcome.output), Wide(outcome.errors)};
 }
 
 void Run::RunCommand(int kind) {
@@ -681,7 +589,7 @@ void Run::RunCommand(int kind) {
     if (kind == PlannedCommand) {
         const PlannedArguments planned = RandomPlannedArguments(dice_, files_);
         step_.arguments = planned.text;
-        expectation = Foresee(planned.arguments);
+        expectation = Foresee(planned);
     } else {
         step_.arguments = RandomArguments(dice_, files_, kind == TidyCommand);
     }
@@ -706,7 +614,7 @@ void Run::RunCommand(int kind) {
         ExpectText(expectation->err, err, "standard error");
     }
 
-    const CommandOutput output = ReadCommandOutput(out, Tables().list);
+    const CommandOutput output = ReadCommandOutput(out, Wide(reference::HotkeyList(current_)));
     const CommandErrors errors = ReadCommandErrors(err, prefix_);
     if (output.kind == CommandOutput::Unrecognized) {
         Fail("standard output is not made of the plug-in's texts: \"" + Visible(out) + "\"");
@@ -756,7 +664,7 @@ void Run::CheckResult(int result, const Streams& streams, const CommandOutput& o
         if (errors.kind == CommandErrors::Overflow) {
             ++tally_.overflows;
             ExpectText(err + out, both, "the overflow message must come before the report");
-            ExpectText(ReportText(Shown(settings_, Tables())), out, "after an overflow no option applies");
+            ExpectText(ReportText(Shown(settings_, current_)), out, "after an overflow no option applies");
         } else {
             ExpectText(out, both, "result 0 wrote to standard error");
         }
@@ -797,7 +705,7 @@ void Run::FollowReport(const CommandOutput& output, const CommandErrors& errors,
     const std::optional<Settings> settings = Understand(output.report);
     if (!settings) return;
     settings_ = *settings;
-    if (settings_.success == 30 || settings_.failure == 30) ++tally_.fileSounds;
+    if (settings_.successSound == 30 || settings_.failureSound == 30) ++tally_.fileSounds;
 
     if (output.save == CommandOutput::SaveFailed) {
         // A refused key leaves the registry as it was; a refused value
@@ -820,7 +728,7 @@ void Run::FollowReport(const CommandOutput& output, const CommandErrors& errors,
     const int restored = Command(L"/R");
     Expect(restored == 0, "/R after a save returned " + std::to_string(restored));
     ExpectText(std::wstring(L"Settings restored from the registry (") + (user ? L"HKCU" : L"HKLM") + L").\r\n" +
-                   ReportText(Shown(settings_, Tables())),
+                   ReportText(Shown(settings_, current_)),
                StandinCapturedOutput(0), "/R after a save");
 }
 
@@ -828,7 +736,7 @@ void Run::CheckBareReport() {
     step_.kind = "report";
     const int result = Command(L"");
     Expect(result == 0, "a bare clavonet returned " + std::to_string(result));
-    ExpectText(ReportText(Shown(settings_, Tables())), StandinCapturedOutput(0), "the settings in force");
+    ExpectText(ReportText(Shown(settings_, current_)), StandinCapturedOutput(0), "the settings in force");
 }
 
 void Run::Restart() {
@@ -864,15 +772,17 @@ void Run::Restart() {
     current_ = version.current;
     const std::optional<Settings> predicted = Predicted(PredictRestore());
     const bool announces = !transient && !pipe && !quiet;
-    const std::wstring loaded = L"Clavonet v1.0.5 loaded.  Clavonet hotkey: ";
+    const auto loaded = [&](int32_t hotkey) {
+        return Wide(reference::LoadedLine(reference::FormatHotkeyName(hotkey, current_).text));
+    };
     if (!announces) {
         ExpectText(L"", said, "a start-up that must be silent");
     } else if (predicted) {
-        ExpectText(loaded + Tables().NameOf(predicted->hotkey) + L".\r\n", said, "the start-up line");
+        ExpectText(loaded(predicted->hotkey), said, "the start-up line");
     } else {
-        Expect(said.rfind(loaded, 0) == 0 && said.size() > loaded.size() + 3 &&
-                   said.compare(said.size() - 3, 3, L".\r\n") == 0 &&
-                   Tables().CodeOf(said.substr(loaded.size(), said.size() - loaded.size() - 3)),
+        const std::vector<int32_t>& codes = reference::HotkeyCodes(current_);
+        Expect(said == loaded(0) ||
+                   std::any_of(codes.begin(), codes.end(), [&](int32_t code) { return said == loaded(code); }),
                "the start-up line \"" + Visible(said) + "\" does not name a hotkey");
     }
 
@@ -882,10 +792,10 @@ void Run::Restart() {
     Expect(result == 0, "a bare clavonet returned " + std::to_string(result));
     if (predicted) {
         settings_ = *predicted;
-        ExpectText(ReportText(Shown(settings_, Tables())), report, "the settings after a restart");
+        ExpectText(ReportText(Shown(settings_, current_)), report, "the settings after a restart");
         return;
     }
-    const CommandOutput output = ReadCommandOutput(report, Tables().list);
+    const CommandOutput output = ReadCommandOutput(report, Wide(reference::HotkeyList(current_)));
     if (output.kind != CommandOutput::Report || output.restore != CommandOutput::NoRestore ||
         output.save != CommandOutput::NoSave) {
         Fail("a bare clavonet wrote \"" + Visible(report) + "\"");
@@ -1031,7 +941,8 @@ protected:
     void SetUp() override {
         HostFixture::SetUp();
         ASSERT_NE(nullptr, Shipped().module) << "clavonet.dll did not load";
-        ASSERT_TRUE(KeyTables(false).loaded && KeyTables(true).loaded) << "the tables under tests/data did not load";
+        ASSERT_TRUE(reference::KeyTableOf(false).loaded && reference::KeyTableOf(true).loaded)
+            << "the tables under tests/data did not load";
         DeleteSavedSettings();
         GetCurrentDirectoryW(MAX_PATH, folderBefore_);
     }

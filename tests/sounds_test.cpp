@@ -2,12 +2,16 @@
 // user may give for a sound, and the built-in sound that clavonet.dll carries.
 #include "sounds/sounds.h"
 #include "plugin/plugin.h"
+#include "reference/sounds.h"
+#include "reference/wave.h"
 #include "sounds/built_in_sound.h"
 #include "sounds/sound_table.h"
 #include "tests/support/ascii_case.h"
 #include "tests/support/expected_texts.h"
 #include "tests/support/loaded_plugin.h"
+#include "tests/support/page_end.h"
 #include "tests/support/plugin_output.h"
+#include "tests/support/utf16.h"
 
 #include <algorithm>
 #include <climits>
@@ -306,6 +310,34 @@ TEST(WaveLength, TheHeaderGivesTheDataChunksPlayingTime) {
     EXPECT_EQ(7u, untouched);
 }
 
+// The files the reference builds at every header field's edge, each whole
+// and cut at every length, at the end of readable memory: the reader finds
+// the reference's length, or none, and reads nothing past a file's end.
+TEST(WaveLength, AgreesWithTheReferenceAtEveryEdgeOfTheHeader) {
+    PageEnd memory;
+    ASSERT_TRUE(memory.guarded());
+    int disagreements = 0;
+    long checked = 0;
+    for (const std::string& file : reference::WaveEdgeFiles()) {
+        for (size_t size = 0; size <= file.size() && disagreements < 10; ++size) {
+            const std::string cut = file.substr(0, size);
+            const reference::WaveLength expected = reference::ReadWaveLength(cut);
+            uint32_t milliseconds = 12345;
+            const auto* const placed = static_cast<const unsigned char*>(memory.Place(cut.data(), cut.size()));
+            const bool read = ReadWaveLength(placed, cut.size(), milliseconds);
+            ++checked;
+            if (read == expected.known && milliseconds == (read ? expected.milliseconds : 12345u)) continue;
+            ++disagreements;
+            std::string bytes;
+            for (const char c : cut) bytes += std::to_string(static_cast<unsigned char>(c)) + " ";
+            ADD_FAILURE() << "the reference reads " << (expected.known ? std::to_string(expected.milliseconds) : "none")
+                          << ", the plug-in " << (read ? std::to_string(milliseconds) : "none") << " (" << milliseconds
+                          << " left), in the " << cut.size() << " bytes " << bytes;
+        }
+    }
+    EXPECT_GT(checked, 200000);
+}
+
 // ---- Names --------------------------------------------------------------
 
 std::wstring AlternatingCase(std::wstring text) {
@@ -325,7 +357,9 @@ TEST(SoundTable, HoldsTheSeventeenNamesWithTheirCodes) {
             if (name[0]) held.emplace_back(name, row.code);
         }
     }
-    for (const ExpectedSoundName& sound : ExpectedSoundNames) expected.emplace_back(sound.name, sound.code);
+    for (const reference::SoundNameRow& sound : reference::SoundNames) {
+        expected.emplace_back(Wide(sound.name), sound.code);
+    }
     std::sort(held.begin(), held.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, held);
@@ -429,8 +463,8 @@ std::wstring Quoted(const std::wstring& lead, const std::wstring& text) {
 }
 
 TEST_F(SoundArgumentTest, EveryNameInAnyCaseGivesItsCode) {
-    for (const ExpectedSoundName& sound : ExpectedSoundNames) {
-        const std::wstring name = sound.name;
+    for (const reference::SoundNameRow& sound : reference::SoundNames) {
+        const std::wstring name = Wide(sound.name);
         for (const std::wstring& typed : {name, AsciiLower(name), AsciiUpper(name), AlternatingCase(name)}) {
             ExpectAccepted(typed, sound.code);
         }

@@ -1,6 +1,7 @@
 // The wide-text helpers at and beyond their capacity: a result is always
 // terminated inside the buffer and nothing past the buffer is written.
 #include "base/text.h"
+#include "tests/support/page_end.h"
 #include "tests/support/visible_text.h"
 
 #include <gtest/gtest.h>
@@ -114,30 +115,12 @@ TEST(AppendText, FillsUpToTheCapacityAndNoFurther) {
 class PageEndText {
 public:
     explicit PageEndText(const std::wstring& content)
-        : page_(PageSize()),
-          base_(static_cast<char*>(VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE))) {
-        DWORD previous = 0;
-        if (base_ && VirtualProtect(base_ + page_, page_, PAGE_NOACCESS, &previous)) {
-            text_ = reinterpret_cast<wchar_t*>(base_ + page_) - content.size();
-            content.copy(text_, content.size());
-        }
-    }
-    ~PageEndText() {
-        if (base_) VirtualFree(base_, 0, MEM_RELEASE);
-    }
-    PageEndText(const PageEndText&) = delete;
-    PageEndText& operator=(const PageEndText&) = delete;
+        : text_(static_cast<wchar_t*>(memory_.Place(content.data(), content.size() * sizeof(wchar_t)))) {}
     wchar_t* data() const { return text_; }
 
 private:
-    static size_t PageSize() {
-        SYSTEM_INFO system;
-        GetSystemInfo(&system);
-        return system.dwPageSize;
-    }
-    size_t page_;
-    char* base_;
-    wchar_t* text_ = nullptr;
+    PageEnd memory_;
+    wchar_t* text_;
 };
 
 // A buffer with no terminator inside its capacity is left as it is: the

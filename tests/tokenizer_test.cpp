@@ -1,9 +1,13 @@
 // The clavonet command's argument tokenizer, run in-process on the checked
 // build of the plug-in's code, where out-of-bounds indexing traps.
+#include "reference/tokenizer.h"
 #include "base/base.h"
 #include "command/arguments.h"
+#include "reference/characters.h"
+#include "reference/texts.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/run_parameters.h"
+#include "tests/support/utf16.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,34 +25,7 @@ const wchar_t Overflow8192[] = L"Clavonet plugin: Buffer overflow: b = 8192, MAX
 
 // ---- Character classes, as the tokenizer defines them ---------------------
 
-struct Range {
-    wchar_t first;
-    wchar_t last;
-};
-// clang-format off
-constexpr Range Latin1WhiteSpace[] = {
-    {0x0009, 0x000D},
-    {0x0020, 0x0020},
-    {0x00A0, 0x00A0},
-};
-constexpr Range Latin1Letters[] = {
-    {L'A', L'Z'},
-    {L'a', L'z'},
-    {0x00C0, 0x00D6},
-    {0x00D8, 0x00F6},
-    {0x00F8, 0x00FF},
-};
-// clang-format on
-
-template <size_t N> bool InRanges(const Range (&ranges)[N], wchar_t c) {
-    for (const Range& range : ranges) {
-        if (c >= range.first && c <= range.last) return true;
-    }
-    return false;
-}
-
-// Characters above U+00FF whose class the platform decides; the generated
-// texts below use no others.
+// Characters above U+00FF whose class the platform decides.
 struct Classified {
     wchar_t c;
     bool space;
@@ -67,30 +44,11 @@ constexpr Classified WideCharacters[] = {
 };
 // clang-format on
 
-const Classified* FindWide(wchar_t c) {
-    for (const Classified& entry : WideCharacters) {
-        if (entry.c == c) return &entry;
-    }
-    return nullptr;
-}
-
-// The classes of a character of a generated text, from the tables above.
-bool ExpectSpace(wchar_t c) {
-    if (c <= 0xFF) return InRanges(Latin1WhiteSpace, c);
-    const Classified* entry = FindWide(c);
-    return entry && entry->space;
-}
-bool ExpectLetter(wchar_t c) {
-    if (c <= 0xFF) return InRanges(Latin1Letters, c);
-    const Classified* entry = FindWide(c);
-    return entry && entry->letter;
-}
-
-TEST(CharacterClasses, Latin1FollowsTheFixedTables) {
-    for (int i = 0; i <= 0xFF; ++i) {
-        const auto c = static_cast<wchar_t>(i);
-        EXPECT_EQ(InRanges(Latin1WhiteSpace, c), IsWhiteSpace(c)) << "U+" << std::hex << i;
-        EXPECT_EQ(InRanges(Latin1Letters, c), IsLetter(c)) << "U+" << std::hex << i;
+TEST(CharacterClasses, EveryUnitIsClassedAsTheReferenceClassesIt) {
+    for (int i = 0; i <= 0xFFFF; ++i) {
+        const auto c = static_cast<char16_t>(i);
+        EXPECT_EQ(reference::IsWhiteSpace(c), IsWhiteSpace(static_cast<wchar_t>(c))) << "U+" << std::hex << i;
+        EXPECT_EQ(reference::IsLetter(c), IsLetter(static_cast<wchar_t>(c))) << "U+" << std::hex << i;
     }
 }
 
@@ -102,73 +60,6 @@ TEST(CharacterClasses, AboveLatin1ThePlatformDecides) {
 }
 
 // ---- What a call must have left in ArgList --------------------------------
-
-// The arguments as the tokenizer's rules cut a text, before trimming, with
-// no limit on their number or size. Written independently of the tokenizer,
-// over the generated texts' known classes.
-std::vector<std::wstring> CutArguments(const std::wstring& text) {
-    std::vector<std::wstring> pieces;
-    std::wstring piece;
-    bool quoted = false;
-    bool url = false;
-    for (size_t i = 0; i < text.size() && text[i]; ++i) {
-        const wchar_t c = text[i];
-        if (c == L'"') {
-            quoted = !quoted;
-        } else if (ExpectSpace(c) && !quoted) {
-            if (!piece.empty()) pieces.push_back(piece);
-            piece.clear();
-            url = false;
-        } else {
-            const bool urlMark =
-                c == L':' && !piece.empty() && ExpectLetter(text[i - 1]) && text.compare(i + 1, 2, L"//") == 0;
-            if (urlMark) url = true;
-            if (!urlMark && c == L'/' && !quoted && !url && piece.size() >= 2 && piece[0] == L'/') {
-                pieces.push_back(piece);
-                piece.clear();
-            }
-            piece += c;
-        }
-    }
-    if (!piece.empty()) pieces.push_back(piece);
-    return pieces;
-}
-
-// What TokenizeArguments should do with a text: the stored arguments
-// (untrimmed), or the position reported in the overflow message.
-struct Outcome {
-    int result;
-    int overflowAt;                    // 0 when there is no overflow
-    std::vector<std::wstring> pieces;  // the first min(count, 1024)
-};
-
-Outcome Predict(const std::wstring& text) {
-    Outcome outcome{0, 0, CutArguments(text)};
-    int position = 0;
-    for (size_t k = 0; k < outcome.pieces.size(); ++k) {
-        // Once 1024 arguments are built, the next character to be stored
-        // meets only the overflow test; it and all after it are dropped.
-        const size_t characters = k < MAX_ARGS ? outcome.pieces[k].size() : 1;
-        for (size_t j = 0; j < characters; ++j, ++position) {
-            if (position >= MAX_ARG_LEN - 1) {
-                outcome.result = -1;
-                outcome.overflowAt = position;
-                outcome.pieces.clear();
-                return outcome;
-            }
-        }
-        if (k >= MAX_ARGS) break;
-        ++position;
-    }
-    if (outcome.pieces.size() > MAX_ARGS) outcome.pieces.resize(MAX_ARGS);
-    outcome.result = static_cast<int>(outcome.pieces.size());
-    return outcome;
-}
-
-std::wstring TrimmedEnd(std::wstring text) {
-    while (!text.empty() && ExpectSpace(text.back())) text.pop_back();
-    return text;
-}
 
 std::string Describe(const char* what, int k) {
     return std::string(what) + " (argument " + std::to_string(k) + ")";
@@ -193,7 +84,9 @@ std::string BrokenArgument(int k, const wchar_t* expectedStart) {
         if (arg[j] == L'"') return Describe("a double quote in the argument", k);
     }
     if (arg[length] != 0) return Describe("argument not NUL-terminated at arglen", k);
-    if (length > 0 && ExpectSpace(arg[length - 1])) return Describe("trailing white space", k);
+    if (length > 0 && reference::IsWhiteSpace(static_cast<char16_t>(arg[length - 1]))) {
+        return Describe("trailing white space", k);
+    }
     return "";
 }
 
@@ -216,36 +109,35 @@ std::string BrokenInvariant(int result) {
     return "";
 }
 
-// Compares ArgList, the result and standard error with the prediction.
-// Empty when they agree.
-std::string Disagreement(const Outcome& expected, int result, const std::wstring& err) {
+// Compares the whole of ArgList, the result and standard error with what
+// the reference tokenizer says the call must leave, argbuf from what it
+// held before the call. Empty when they agree.
+std::string Disagreement(const reference::Tokens& expected, const std::u16string& before, int result,
+                         const std::wstring& err) {
     if (result != expected.result) {
         return "result " + std::to_string(result) + ", expected " + std::to_string(expected.result);
     }
     if (result < 0) {
-        const wchar_t* message = expected.overflowAt == 8191   ? Overflow8191
-                                 : expected.overflowAt == 8192 ? Overflow8192
-                                                               : L"(overflow at an impossible position)";
+        const std::wstring message = Wide(reference::ErrorPrefix() + reference::OverflowReport(expected.overflowAt));
         return err == message ? "" : "standard error: " + Visible(err) + ", expected " + Visible(message);
     }
     if (!err.empty()) return "unexpected standard error: " + Visible(err);
-    int position = 0;
-    for (int k = 0; k < result; ++k) {
-        const std::wstring& piece = expected.pieces[static_cast<size_t>(k)];
-        const std::wstring trimmed = TrimmedEnd(piece);
-        if (ArgList.argv[k] != ArgList.argbuf + position) return Describe("argument starts at the wrong position", k);
-        if (std::wstring(ArgList.argv[k], static_cast<size_t>(ArgList.arglen[k])) != trimmed) {
-            return Describe("argument text differs", k) + ": " + Visible(std::wstring(ArgList.argv[k])) +
-                   ", expected " + Visible(trimmed);
-        }
-        for (size_t j = trimmed.size(); j <= piece.size(); ++j) {
-            if (ArgList.argbuf[static_cast<size_t>(position) + j] != 0) {
-                return Describe("trimmed character or terminator not NUL", k);
-            }
-        }
-        position += static_cast<int>(piece.size()) + 1;
+    for (int k = 0; k < MAX_ARGS; ++k) {
+        const auto i = static_cast<size_t>(k);
+        const wchar_t* const place = k < result ? ArgList.argbuf + expected.starts[i] : nullptr;
+        const int length = k < result ? static_cast<int>(expected.arguments[i].size()) : 0;
+        if (ArgList.argv[k] != place) return Describe("argument starts at the wrong position", k);
+        if (ArgList.arglen[k] != length) return Describe("argument of the wrong length", k);
     }
-    if (position > MAX_ARG_LEN) return "arguments take more than 8192 positions";
+    std::u16string buffer = before;
+    reference::UpdateArgumentBuffer(buffer, expected);
+    for (size_t at = 0; at < buffer.size(); ++at) {
+        if (static_cast<char16_t>(ArgList.argbuf[at]) != buffer[at]) {
+            return "argbuf differs from the reference's at position " + std::to_string(at) + ": " +
+                   Visible(std::wstring(ArgList.argbuf + at, std::min<size_t>(40, buffer.size() - at))) +
+                   ", expected " + Visible(Wide(buffer.substr(at, 40)));
+        }
+    }
     return "";
 }
 
@@ -312,14 +204,15 @@ class TokenizerTest : public HostFixture {
 protected:
     // Tokenizes text and returns the first fault found, or an empty string.
     std::string Run(const std::wstring& text, int* result = nullptr) {
-        const Outcome expected = Predict(text);
+        const reference::Tokens expected = reference::Tokenize(Utf16(text));
+        const std::u16string before(reinterpret_cast<const char16_t*>(ArgList.argbuf), MAX_ARG_LEN);
         ClearOutput();
         neighbours_.Remember();
         const int got = TokenizeArguments(text.c_str());
         if (!neighbours_.Unchanged()) return "memory beside ArgList was written";
         if (result) *result = got;
         std::string fault = BrokenInvariant(got);
-        if (fault.empty()) fault = Disagreement(expected, got, Err());
+        if (fault.empty()) fault = Disagreement(expected, before, got, Err());
         return fault;
     }
 
@@ -448,6 +341,10 @@ TEST_F(TokenizerTest, EachCallStartsAfresh) {
     EXPECT_EQ(VisibleList({L"x"}), VisibleList(Arguments()));
     EXPECT_EQ("", Run(L"/ab/"));
     EXPECT_EQ(VisibleList({L"/ab", L"/"}), VisibleList(Arguments()));
+    // Nothing found: argbuf begins with a NUL again, whatever it held.
+    EXPECT_EQ("", Run(L" \"\" \t"));
+    EXPECT_EQ(0, ArgList.argc);
+    EXPECT_EQ(L'\0', ArgList.argbuf[0]);
 }
 
 // ---- The buffer's limits ---------------------------------------------------
@@ -599,9 +496,9 @@ private:
         int used = 0;
         while (pieces < count) {
             const std::wstring argument = ShortArguments[Below(static_cast<int>(std::size(ShortArguments)))];
-            for (const std::wstring& piece : CutArguments(argument)) {
+            for (const int length : reference::Tokenize(Utf16(argument)).untrimmed) {
                 ++pieces;
-                used += static_cast<int>(piece.size()) + 1;
+                used += length + 1;
             }
             text += argument;
             text += Separators[Below(static_cast<int>(std::size(Separators)))];

@@ -5,9 +5,10 @@
 
 #include <windows.h>
 
+#include "reference/settings.h"
+
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace fake {
@@ -64,23 +65,10 @@ WORD CharacterType(char16_t unit);
 
 // ---- The registry -------------------------------------------------------------
 // One root each for HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE, each with the
-// plug-in's key or without it.
+// plug-in's key or without it: the reference's model of the key, which
+// the fake registry serves the plug-in from.
 
-struct RegistryValue {
-    std::u16string name;
-    DWORD type;
-    std::string data;
-
-    bool operator==(const RegistryValue&) const = default;
-};
-
-struct RegistryRoot {
-    bool keyExists = false;
-    std::vector<RegistryValue> values;
-    LSTATUS createStatus = ERROR_SUCCESS;  // RegCreateKeyExW's answer
-    // RegSetValueExW on a value of these names answers its status, unless
-    // that is ERROR_SUCCESS, and writes nothing.
-    std::vector<std::pair<std::u16string, LSTATUS>> failingWrites;
+struct RegistryRoot : reference::RegistryKey {
     // A value too big for the caller's buffer: Wine leaves the buffer as it
     // was, as here by default; Windows leaves its contents undefined, which
     // this makes the start of the data.
@@ -94,15 +82,5 @@ extern RegistryRoot LocalMachine;
 void ResetRegistry();
 // Keys opened or created and not yet closed.
 int OpenKeyCount();
-// Whether two value names are the same to the registry, which ignores case.
-bool SameValueName(const std::u16string& a, const std::u16string& b);
-// The value of that name, or null.
-const RegistryValue* FindValue(const RegistryRoot& root, const std::u16string& name);
-// Adds the value, or replaces the one of the same name.
-void SetValue(RegistryRoot& root, RegistryValue value);
-// What writing a value of that name answers.
-LSTATUS WriteStatus(const RegistryRoot& root, const std::u16string& name);
-// Removes the value of that name; false when there was none.
-bool DeleteValue(RegistryRoot& root, const std::u16string& name);
 
 }  // namespace fake

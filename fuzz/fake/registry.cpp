@@ -70,44 +70,12 @@ int OpenKeyCount() {
         std::count_if(std::begin(OpenKeys), std::end(OpenKeys), [](const OpenKey& key) { return key.root; }));
 }
 
-bool SameValueName(const std::u16string& a, const std::u16string& b) {
-    return LowerAscii(a) == LowerAscii(b);
-}
-
-const RegistryValue* FindValue(const RegistryRoot& root, const std::u16string& name) {
-    for (const RegistryValue& value : root.values) {
-        if (SameValueName(value.name, name)) return &value;
-    }
-    return nullptr;
-}
-
-void SetValue(RegistryRoot& root, RegistryValue value) {
-    for (RegistryValue& old : root.values) {
-        if (SameValueName(old.name, value.name)) {
-            old = std::move(value);
-            return;
-        }
-    }
-    root.values.push_back(std::move(value));
-}
-
-LSTATUS WriteStatus(const RegistryRoot& root, const std::u16string& name) {
-    for (const auto& [failing, status] : root.failingWrites) {
-        if (SameValueName(failing, name)) return status;
-    }
-    return ERROR_SUCCESS;
-}
-
-bool DeleteValue(RegistryRoot& root, const std::u16string& name) {
-    return std::erase_if(root.values, [&](const RegistryValue& value) { return SameValueName(value.name, name); }) != 0;
-}
-
 }  // namespace fake
 
 LSTATUS RegOpenKeyExW(HKEY root, const wchar_t* subKey, DWORD options, REGSAM access, HKEY* key) {
     RegistryRoot* const opened = RootOf(root);
     if (!opened || !key || options) return ERROR_INVALID_PARAMETER;
-    if (!opened->keyExists || !fake::SameValueName(TextOf(subKey), SettingsKey)) return ERROR_FILE_NOT_FOUND;
+    if (!opened->exists || !reference::SameValueName(TextOf(subKey), SettingsKey)) return ERROR_FILE_NOT_FOUND;
     *key = Open(opened, access);
     return ERROR_SUCCESS;
 }
@@ -116,9 +84,9 @@ LSTATUS RegCreateKeyExW(HKEY root, const wchar_t* subKey, DWORD reserved, wchar_
                         const SECURITY_ATTRIBUTES*, HKEY* key, DWORD* disposition) {
     RegistryRoot* const created = RootOf(root);
     if (!created || !key || reserved || options != REG_OPTION_NON_VOLATILE) return ERROR_INVALID_PARAMETER;
-    if (!fake::SameValueName(TextOf(subKey), SettingsKey)) Finding("a registry key other than the plug-in's");
+    if (!reference::SameValueName(TextOf(subKey), SettingsKey)) Finding("a registry key other than the plug-in's");
     if (created->createStatus != ERROR_SUCCESS) return created->createStatus;
-    created->keyExists = true;
+    created->exists = true;
     *key = Open(created, access);
     if (disposition) *disposition = 0;
     return ERROR_SUCCESS;
@@ -130,7 +98,7 @@ LSTATUS RegQueryValueExW(HKEY key, const wchar_t* name, DWORD* reserved, DWORD* 
     if (!open) return ERROR_INVALID_HANDLE;
     if (reserved || (data && !size)) return ERROR_INVALID_PARAMETER;
     if (!(open->access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-    const fake::RegistryValue* const value = fake::FindValue(*open->root, TextOf(name));
+    const reference::StoredValue* const value = reference::FindValue(*open->root, TextOf(name));
     if (!value) return ERROR_FILE_NOT_FOUND;
 
     if (type) *type = value->type;
@@ -160,9 +128,9 @@ LSTATUS RegSetValueExW(HKEY key, const wchar_t* name, DWORD reserved, DWORD type
     if (reserved || (size && !data)) return ERROR_INVALID_PARAMETER;
     if (!(open->access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
     const std::u16string valueName = TextOf(name);
-    if (const LSTATUS status = fake::WriteStatus(*open->root, valueName); status != ERROR_SUCCESS) return status;
+    if (const LSTATUS status = reference::WriteStatus(*open->root, valueName); status != ERROR_SUCCESS) return status;
     const std::string bytes = data ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
-    fake::SetValue(*open->root, {valueName, type, bytes});
+    reference::SetValue(*open->root, {valueName, type, bytes});
     return ERROR_SUCCESS;
 }
 
@@ -170,7 +138,7 @@ LSTATUS RegDeleteValueW(HKEY key, const wchar_t* name) {
     const OpenKey* const open = KeyOf(key);
     if (!open) return ERROR_INVALID_HANDLE;
     if (!(open->access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
-    return fake::DeleteValue(*open->root, TextOf(name)) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    return reference::DeleteValue(*open->root, TextOf(name)) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
 }
 
 LSTATUS RegCloseKey(HKEY key) {

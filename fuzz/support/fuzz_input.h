@@ -60,6 +60,3 @@ std::u16string TextOf(const wchar_t* text, size_t count);
 // Whether two texts hold the same units: as == does, at the speed of a
 // memory comparison, for texts of thousands of characters.
 bool SameUnits(const std::u16string& a, const std::u16string& b);
-// text with a-z changed to A-Z, or A-Z to a-z.
-std::u16string UpperAscii(std::u16string text);
-std::u16string LowerAscii(std::u16string text);

@@ -4,14 +4,14 @@
 
 namespace {
 
-constexpr int ValueNameCount = static_cast<int>(std::size(SettingsValueNames));
+constexpr int ValueNameCount = static_cast<int>(std::size(reference::SettingsValueNames));
 
 std::u16string NameOf(uint8_t index) {
-    return index < ValueNameCount ? std::u16string(SettingsValueNames[index]) : u"Copy something else";
+    return index < ValueNameCount ? std::u16string(reference::SettingsValueNames[index]) : u"Copy something else";
 }
 
-// size bytes of a UTF-16 path, little-endian, that ends in ".wav" or, with
-// terminated, in ".wav" and a NUL.
+}  // namespace
+
 std::string MadePath(size_t size, bool terminated) {
     std::u16string path = u"C:\\Sounds\\" + std::u16string(size / 2, u'a');
     path.resize(size / 2);
@@ -25,27 +25,25 @@ std::string MadePath(size_t size, bool terminated) {
     return bytes;
 }
 
-}  // namespace
-
 void ReadRegistryValues(FuzzInput& input, fake::RegistryRoot& root, int count) {
     for (int i = 0; i < count && !input.AtEnd(); ++i) {
         const uint8_t header = input.Byte();
         const DWORD type = input.Byte();
         const uint16_t size = input.Word();
         const std::string data = (header & 0x08) ? MadePath(size, (header & 0x10) != 0) : input.Bytes(size);
-        fake::SetValue(root, {NameOf(header & 0x07), type, data});
+        reference::SetValue(root, {NameOf(header & 0x07), type, data});
     }
 }
 
 void ReadRegistryRoot(FuzzInput& input, fake::RegistryRoot& root) {
     const uint8_t flags = input.Byte();
-    root.keyExists = (flags & 1) != 0;
+    root.exists = (flags & 1) != 0;
     root.overflowFills = (flags & 8) != 0;
-    if (flags & 2) root.createStatus = static_cast<LSTATUS>(input.Dword());
+    if (flags & 2) root.createStatus = static_cast<int32_t>(input.Dword());
     if (flags & 4) {
         const uint8_t failing = input.Byte();
         for (uint8_t name = 0; name < ValueNameCount; ++name) {
-            if (failing & 1 << name) root.failingWrites.emplace_back(NameOf(name), static_cast<LSTATUS>(input.Dword()));
+            if (failing & 1 << name) root.failingWrites.emplace_back(NameOf(name), static_cast<int32_t>(input.Dword()));
         }
     }
     ReadRegistryValues(input, root, input.Byte());

@@ -5,14 +5,13 @@
 #include "fake/fake.h"
 #include "support/fuzz_input.h"
 
-// The names of the plug-in's five values, in the order records name them.
-inline constexpr const char16_t* SettingsValueNames[] = {
-    u"Copy hotkey", u"Copy success sound", u"Copy failure sound", u"Copy success filename", u"Copy failure filename",
-};
+// size bytes of a UTF-16 path, little-endian, that ends in ".wav" or, with
+// terminated, in ".wav" and a NUL (and, for an odd size, one more byte).
+std::string MadePath(size_t size, bool terminated);
 
 // Values until the input ends or count were read. Each is a header byte,
 // a type byte and a 16-bit size in bytes:
-//   header bits 0-2  the name: SettingsValueNames[0-4], or 5-7 for a name
+//   header bits 0-2  the name: reference::SettingsValueNames[0-4], or 5-7 for a name
 //                    the plug-in does not read
 //   header bit 3     the data made here rather than read from the input: a
 //                    path "C:\Sounds\aa...a.wav" of exactly that many bytes
@@ -25,6 +24,6 @@ void ReadRegistryValues(FuzzInput& input, fake::RegistryRoot& root, int count);
 // bit 2 writes fail, bit 3 a buffer too small for a value gets the start of
 // its data); with bit 1 the failing status, a 32-bit code; with bit 2 a
 // byte whose bits 0-4 name the values whose writes fail, in the order of
-// SettingsValueNames, and a status for each; a count byte, then that many
+// reference::SettingsValueNames, and a status for each; a count byte, then that many
 // values.
 void ReadRegistryRoot(FuzzInput& input, fake::RegistryRoot& root);

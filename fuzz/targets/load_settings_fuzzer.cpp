@@ -2,13 +2,12 @@
 // the registry answers them: it accepts a set exactly when the reference
 // does, an accepted set is the reference's record, a rejected one leaves
 // the settings byte for byte; nothing is written, every key is closed.
+#include "checks/settings_checks.h"
 #include "fake/fake.h"
-#include "reference/settings.h"
+#include "keys/keys.h"
 #include "settings/settings_store.h"
-#include "support/finding.h"
 #include "support/fuzz_input.h"
 #include "support/registry_input.h"
-#include "support/settings_checks.h"
 
 #include <cstring>
 
@@ -24,26 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UseCurrentKeyTable = (flags & 1) != 0;
     const bool machine = (flags & 8) != 0;
     fake::RegistryRoot& root = machine ? fake::LocalMachine : fake::CurrentUser;
-    root.keyExists = (flags & 2) != 0;
+    root.exists = (flags & 2) != 0;
     root.overflowFills = (flags & 4) != 0;
     std::memset(&SettingsStore, input.Byte(), sizeof SettingsStore);
     ReadRegistryValues(input, root, 16);
-
-    const SettingsRecord before = PluginSettings;
-    const fake::RegistryRoot stored = root;
-    const int result = LoadSettings(machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER);
-    const std::optional<reference::Settings> expected = reference::LoadSettings(stored, UseCurrentKeyTable);
-
-    Expect(fake::OpenKeyCount() == 0, "a registry key left open");
-    Expect(root.values == stored.values && root.keyExists == stored.keyExists, "loading changed the registry");
-    Expect(fake::Written.output.empty() && fake::Written.errors.empty(), "output from loading");
-    Expect(result == 0 || result == 1, "a result other than 0 and 1");
-    if (!expected) {
-        Expect(result == 1, "a set accepted that the reference rejects");
-        Expect(SameSettings(PluginSettings, before), "a rejected set changed the settings");
-        return 0;
-    }
-    Expect(result == 0, "a set rejected that the reference accepts");
-    CheckSettings(*expected);
+    CheckLoad(machine);
     return 0;
 }

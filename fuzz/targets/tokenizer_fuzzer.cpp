@@ -4,18 +4,15 @@
 // overflow report. Then the text helpers the plug-in builds its texts with,
 // on the same texts, at and around any capacity, against their references.
 #include "base/text.h"
-#include "command/arguments.h"
+#include "checks/tokenizer_checks.h"
 #include "fake/fake.h"
 #include "reference/characters.h"
-#include "reference/host.h"
 #include "reference/text.h"
-#include "reference/tokenizer.h"
 #include "support/finding.h"
 #include "support/fuzz_input.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -25,69 +22,6 @@ constexpr size_t TextLimit = 32768;
 // The text helpers' capacities lie below this, and so do the negative ones
 // they must treat as none.
 constexpr int CapacityLimit = 8200;
-// The bytes of ArgList up to the end of argbuf: the guarded tail after it
-// (support/argument_list_tail.cpp) is never touched.
-constexpr size_t ArgListBytes = offsetof(ArgumentList, argbuf) + sizeof ArgumentList::argbuf;
-
-std::u16string ArgumentBuffer() {
-    return TextOf(ArgList.argbuf, MAX_ARG_LEN);
-}
-
-// argbuf as the reference's arguments leave it: each argument's text, then
-// NUL over its terminator and its trimmed characters; the rest as it was.
-std::u16string ExpectedArgumentBuffer(std::u16string buffer, const reference::Tokens& tokens) {
-    if (tokens.result == 0) buffer[0] = 0;
-    for (size_t k = 0; k < tokens.arguments.size(); ++k) {
-        const auto start = static_cast<size_t>(tokens.starts[k]);
-        const std::u16string& argument = tokens.arguments[k];
-        std::copy(argument.begin(), argument.end(), buffer.begin() + static_cast<ptrdiff_t>(start));
-        const auto end = start + static_cast<size_t>(tokens.untrimmed[k]);
-        std::fill(buffer.begin() + static_cast<ptrdiff_t>(start + argument.size()),
-                  buffer.begin() + static_cast<ptrdiff_t>(end + 1), u'\0');
-    }
-    return buffer;
-}
-
-void CheckTokenize(const std::u16string& given) {
-    const HeapText text(given);
-    const std::u16string before = ArgumentBuffer();
-    fake::Written = fake::HostRecord{};
-    const int result = TokenizeArguments(text.get());
-    const reference::Tokens expected = reference::Tokenize(given);
-
-    ExpectText(TextOf(text.get()), given, "the argument text changed");
-    if (result != expected.result) Finding("another number of arguments than the reference's, for the text", given);
-    const std::u16string report =
-        result < 0 ? reference::ErrorPrefix() + reference::OverflowReport(expected.overflowAt) : u"";
-    ExpectText(fake::Written.errors, report, "another overflow report than the reference's");
-    if (result < 0) {
-        Expect(ArgList.argc == 0, "arguments left after an overflow");
-        return;
-    }
-
-    Expect(ArgList.argc == result, "argc is not the result");
-    for (int k = 0; k < MAX_ARGS; ++k) {
-        const bool used = k < result;
-        const auto i = static_cast<size_t>(k);
-        const wchar_t* const place = used ? ArgList.argbuf + expected.starts[i] : nullptr;
-        const int length = used ? static_cast<int>(expected.arguments[i].size()) : 0;
-        if (ArgList.argv[k] != place) Finding("an argument at another place than the reference's", given);
-        if (ArgList.arglen[k] != length) Finding("an argument of another length than the reference's", given);
-    }
-    ExpectText(ArgumentBuffer(), ExpectedArgumentBuffer(before, expected),
-               "argbuf holds otherwise than the reference's arguments");
-}
-
-// A null text: -1, nothing written, ArgList as it was.
-void CheckNullText() {
-    const auto before = std::make_unique<char[]>(ArgListBytes);
-    std::memcpy(before.get(), &ArgList, ArgListBytes);
-    fake::Written = fake::HostRecord{};
-    Expect(TokenizeArguments(nullptr) == -1, "a null text not refused");
-    Expect(std::memcmp(before.get(), &ArgList, ArgListBytes) == 0, "a null text changed ArgList");
-    Expect(fake::Written.errors.empty(), "a message for a null text");
-}
-
 // A buffer of capacity characters: used characters, a terminator, then
 // characters that are not one; no terminator at all when used reaches
 // capacity. Alone in its heap block, so that ASan sees a write past it.
@@ -138,7 +72,7 @@ void CheckTextHelpers(const std::u16string& first, const std::u16string& second,
     Expect(StartsWithIgnoringCase(a.get(), b.get()) == reference::StartsFolded(first, second),
            "StartsWithIgnoringCase is wrong");
     UpperCaseInPlace(a.get());
-    ExpectText(TextOf(a.get()), UpperAscii(first), "UpperCaseInPlace changed otherwise than a-z to A-Z");
+    ExpectText(TextOf(a.get()), reference::UpperAscii(first), "UpperCaseInPlace changed otherwise than a-z to A-Z");
 }
 
 }  // namespace
@@ -150,13 +84,13 @@ void CheckTextHelpers(const std::u16string& first, const std::u16string& second,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);
     fake::ResetHost();
-    std::memset(&ArgList, 0, ArgListBytes);
+    ResetArgumentList();
     const uint8_t flags = input.Byte();
     const std::u16string first = input.Text(TextLimit);
     const std::u16string second = input.Text(TextLimit);
 
     CheckTokenize(first);
-    if (flags & 1) CheckNullText();
+    if (flags & 1) CheckTokenizeNull();
     CheckTokenize(second);
     CheckTextHelpers(first, second, input);
     return 0;

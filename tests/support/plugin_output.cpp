@@ -1,9 +1,12 @@
 #include "tests/support/plugin_output.h"
 
+#include "reference/texts.h"
 #include "tests/support/expected_texts.h"
+#include "tests/support/utf16.h"
 
 #include <memory>
 #include <regex>
+#include <utility>
 
 namespace {
 
@@ -19,6 +22,24 @@ std::wstring Literal(const std::wstring& text) {
 }
 
 const std::wstring Line = L"([^\r\n]*)";
+const std::wstring Root = L"(HKCU|HKLM)";
+
+// Marks where a text of the references takes a value, for Filled.
+const std::u16string First = u"\uE000";
+const std::u16string Second = u"\uE001";
+
+// The pattern of a text built with marks: the text literally, each mark
+// replaced by the pattern given for it.
+std::wstring Filled(const std::u16string& text, const std::wstring& first, const std::wstring& second = L"") {
+    std::wstring pattern = Literal(Wide(text));
+    for (const auto& [mark, replacement] : {std::pair{Wide(First), first}, std::pair{Wide(Second), second}}) {
+        for (size_t at = pattern.find(mark); at != std::wstring::npos; at = pattern.find(mark, at)) {
+            pattern.replace(at, mark.size(), replacement);
+            at += replacement.size();
+        }
+    }
+    return pattern;
+}
 
 std::wregex Compile(const std::wstring& pattern) {
     return std::wregex(pattern, std::regex::ECMAScript | std::regex::optimize);
@@ -27,15 +48,11 @@ std::wregex Compile(const std::wstring& pattern) {
 const std::wregex& ReportPattern() {
     // clang-format off
     static const std::wregex pattern = Compile(
-        L"(" + Literal(L"Default plugin settings restored.\r\n") +
-        L"|" + Literal(L"Settings restored from the registry (") + L"(HKCU|HKLM)" + Literal(L").\r\n") +
-        L"|" + Literal(L"Settings not found in registry.\r\n") + L")?" +
-        Literal(L"\r\nClavonet v1.0.5 options:\r\n\n") +
-        Literal(L"    Clavonet hotkey . . . . . . . /K : ") + Line + L"\r\n" +
-        Literal(L"    Clavonet success sound  . . . /C : ") + Line + L"\r\n" +
-        Literal(L"    Clavonet error sound  . . . . /E : ") + Line + L"\r\n" +
-        L"(" + Literal(L"\r\nSettings saved to the registry (") + L"(HKCU|HKLM)" + Literal(L").\r\n") +
-        L"|\r\n)?");
+        L"(" + Literal(Wide(reference::DefaultsRestored)) +
+        L"|" + Filled(reference::RestoredFrom(First), Root) +
+        L"|" + Literal(Wide(reference::NotFoundInRegistry)) + L")?" +
+        Filled(reference::Report(First, First, First), Line) +
+        L"(" + Filled(reference::SavedTo(First), Root) + L"|\r\n)?");
     // clang-format on
     return pattern;
 }
@@ -48,29 +65,30 @@ struct ErrorPatterns {
     std::wregex saveFailed;
 };
 
-std::wstring Choice(std::initializer_list<const wchar_t*> texts) {
+std::wstring Choice(std::initializer_list<const char16_t*> texts) {
     std::wstring pattern = L"(";
-    for (const wchar_t* text : texts) pattern += (pattern.size() > 1 ? L"|" : L"") + Literal(text);
+    for (const char16_t* text : texts) pattern += (pattern.size() > 1 ? L"|" : L"") + Literal(Wide(text));
     return pattern + L")";
 }
 
 ErrorPatterns MakeErrorPatterns(const std::wstring& prefix) {
+    namespace messages = reference::messages;
     const std::wstring p = Literal(prefix);
-    const std::wstring quote = L": \"([^\"]*)\"\r\n";
+    const std::u16string quoted = reference::Message(First.c_str(), Second);
+    const std::wstring overflow = Literal(Wide(reference::OverflowReport(8191)));
+    const size_t position = overflow.find(L"8191");
     // clang-format off
     return {
-        Compile(p + Choice({L"Unknown key name", L"Invalid hotkey", L"Key not allowed", L"Unknown option",
-                            L"Syntax error", L"Unknown sound", L"Wildcards not allowed", L"Invalid filename"}) +
-                quote),
-        Compile(p + Choice({L"File not found", L"Filename too long (1023 characters max) ",
-                            L"Only .WAV files are supported"}) +
-                quote),
-        Compile(p + Choice({L"Missing sound name or filename", L"Can't combine /L with other options",
-                            L"Can't combine /D and /R"}) +
-                L"\r\n"),
-        Compile(p + Literal(L"Buffer overflow: b = ") + L"(8191|8192)" + Literal(L", MAX_ARG_LEN = 8192 \r\n")),
-        Compile(p + Literal(L"Error saving settings to the registry (") + L"(HKCU|HKLM)" + Literal(L") :\r\n") +
-                Line + L"\r\n"),
+        Compile(p + Filled(quoted, Choice({messages::UnknownKeyName, messages::InvalidHotkey, messages::KeyNotAllowed,
+                                           messages::UnknownOption, messages::SyntaxError, messages::UnknownSound,
+                                           messages::Wildcards, messages::InvalidFilename}),
+                           L"([^\"]*)")),
+        Compile(p + Filled(quoted, Choice({messages::FileNotFound, messages::TooLong, messages::OnlyWav}),
+                           L"([^\"]*)")),
+        Compile(p + Filled(reference::Message(First.c_str()),
+                           Choice({messages::MissingSound, messages::ListCombined, messages::DefaultsAndRestore}))),
+        Compile(p + overflow.substr(0, position) + L"(8191|8192)" + overflow.substr(position + 4)),
+        Compile(p + Filled(reference::SaveFailed(First, Second), Root, Line)),
     };
     // clang-format on
 }
@@ -94,12 +112,11 @@ std::wstring ReportText(const ReportValues& values) {
 
 CommandOutput ReadCommandOutput(const std::wstring& out, const std::wstring& list) {
     CommandOutput output;
-    const std::wstring version = L"\r\n\t\t\t\tClavonet  1.0.5.3 (x64)\r\n";
     if (out.empty()) {
         output.kind = CommandOutput::Nothing;
     } else if (out == ExpectedHelp) {
         output.kind = CommandOutput::Help;
-    } else if (out == ExpectedHelp + version) {
+    } else if (out == ExpectedHelp + ExpectedVersionLine) {
         output.kind = CommandOutput::HelpWithVersion;
     } else if (out == list) {
         output.kind = CommandOutput::List;
@@ -110,9 +127,9 @@ CommandOutput ReadCommandOutput(const std::wstring& out, const std::wstring& lis
         const std::wstring restore = match[1];
         if (restore.empty()) {
             output.restore = CommandOutput::NoRestore;
-        } else if (restore == L"Default plugin settings restored.\r\n") {
+        } else if (restore == Wide(reference::DefaultsRestored)) {
             output.restore = CommandOutput::Defaults;
-        } else if (restore == L"Settings not found in registry.\r\n") {
+        } else if (restore == Wide(reference::NotFoundInRegistry)) {
             output.restore = CommandOutput::NotFound;
         } else {
             output.restore = match[2] == L"HKCU" ? CommandOutput::RestoredUser : CommandOutput::RestoredMachine;
@@ -153,9 +170,9 @@ CommandErrors ReadCommandErrors(const std::wstring& err, const std::wstring& pre
 }
 
 std::wstring ErrorPrefix() {
-    return L"Clavonet plugin: ";
+    return Wide(reference::ErrorPrefix());
 }
 
 std::wstring ErrorPrefix(const std::wstring& batchName, const std::wstring& batchLine) {
-    return ErrorPrefix() + batchName + L" [" + batchLine + L"]  ";
+    return Wide(reference::ErrorPrefix(u"1", Utf16(batchName), Utf16(batchLine)));
 }

@@ -1,6 +1,8 @@
 #include "tests/support/robustness_inputs.h"
 
+#include "reference/keys.h"
 #include "tests/support/ascii_case.h"
+#include "tests/support/utf16.h"
 
 #include <algorithm>
 
@@ -36,13 +38,13 @@ std::wstring Mutated(Dice& dice, std::wstring text) {
     return text;
 }
 
-const KeyTableData& AnyTables(Dice& dice) {
-    return KeyTables(dice.Chance(50));
+const reference::KeyTable& AnyTables(Dice& dice) {
+    return reference::KeyTableOf(dice.Chance(50));
 }
 
 // A hotkey name for one cell, spelt as users do: modifier words in any
 // order, any spelling and case, an alias for the key.
-std::wstring SpellCell(Dice& dice, const KeyTableData& tables, size_t row, size_t column) {
+std::wstring SpellCell(Dice& dice, const reference::KeyTable& tables, size_t row, size_t column) {
     static const std::vector<std::wstring> shift = {L"Shift", L"s", L"SHIFT", L"shift", L"S"};
     static const std::vector<std::wstring> ctrl = {L"Ctrl", L"c", L"ctl", L"control", L"CTRL", L"Control"};
     static const std::vector<std::wstring> alt = {L"Alt", L"a", L"ALT", L"alt", L"A"};
@@ -58,11 +60,11 @@ std::wstring SpellCell(Dice& dice, const KeyTableData& tables, size_t row, size_
         const auto& words = modifier == 1 ? shift : modifier == 2 ? ctrl : alt;
         name += (dice.Chance(60) ? words.front() : dice.Pick(words)) + L"-";
     }
-    std::wstring key = tables.keys[row];
+    std::wstring key = Wide(tables.names[row]);
     if (dice.Chance(30)) {
         std::vector<std::wstring> aliases;
         for (const auto& [alias, target] : tables.aliases) {
-            if (target == key) aliases.push_back(alias);
+            if (Wide(target) == key) aliases.push_back(Wide(alias));
         }
         if (!aliases.empty()) key = dice.Pick(aliases);
     }
@@ -72,19 +74,19 @@ std::wstring SpellCell(Dice& dice, const KeyTableData& tables, size_t row, size_
 
 // A name for any cell of either generation, sometimes a little broken.
 std::wstring RandomCellName(Dice& dice) {
-    const KeyTableData& tables = AnyTables(dice);
-    const auto row = static_cast<size_t>(dice.Below(static_cast<int>(tables.keys.size())));
+    const reference::KeyTable& tables = AnyTables(dice);
+    const auto row = static_cast<size_t>(dice.Below(static_cast<int>(tables.names.size())));
     const auto column = static_cast<size_t>(dice.Below(7));
     // The legacy tables have no Ctrl-Alt-Shift column: such a name reads as 0.
     const std::wstring name = column < tables.cells[row].size() ? SpellCell(dice, tables, row, column)
-                                                                : L"Ctrl-Alt-Shift-" + tables.keys[row];
+                                                                : L"Ctrl-Alt-Shift-" + Wide(tables.names[row]);
     return dice.Chance(15) ? Mutated(dice, name) : name;
 }
 
 // The name the hotkey has in either generation, spelt differently.
 std::wstring NameNear(Dice& dice, int32_t code) {
     for (const bool current : {dice.Chance(80), true, false}) {
-        const KeyTableData& tables = KeyTables(current);
+        const reference::KeyTable& tables = reference::KeyTableOf(current);
         for (size_t row = 0; row < tables.cells.size(); ++row) {
             for (size_t column = 0; column < tables.cells[row].size(); ++column) {
                 if (tables.cells[row][column] == code) return SpellCell(dice, tables, row, column);
@@ -112,7 +114,7 @@ int HeldFor(Dice& dice, int32_t bits) {
 }
 
 int32_t RandomTableCode(Dice& dice) {
-    return dice.Pick(AnyTables(dice).codes);
+    return dice.Pick(reference::HotkeyCodes(dice.Chance(50)));
 }
 
 }  // namespace
@@ -227,8 +229,9 @@ std::wstring SoundValue(Dice& dice, const SoundFiles& files, bool tidy) {
 
 std::wstring HotkeyValue(Dice& dice, bool tidy) {
     if (tidy) {
-        const KeyTableData& tables = KeyTables(dice.Chance(50));
-        const int32_t code = dice.Pick(tables.codes);
+        const bool current = dice.Chance(50);
+        const reference::KeyTable& tables = reference::KeyTableOf(current);
+        const int32_t code = dice.Pick(reference::HotkeyCodes(current));
         for (size_t row = 0; row < tables.cells.size(); ++row) {
             for (size_t column = 0; column < tables.cells[row].size(); ++column) {
                 if (tables.cells[row][column] == code) return SpellCell(dice, tables, row, column);
@@ -312,11 +315,11 @@ PlannedArguments RandomPlannedArguments(Dice& dice, const SoundFiles& files) {
         std::wstring argument;
         if (kind < 30) {
             // Mostly a cell of a hotkey, sometimes a typing key or an invalid one.
-            const KeyTableData& tables = AnyTables(dice);
+            const reference::KeyTable& tables = AnyTables(dice);
             size_t row = 0;
             size_t column = 0;
             do {
-                row = static_cast<size_t>(dice.Below(static_cast<int>(tables.keys.size())));
+                row = static_cast<size_t>(dice.Below(static_cast<int>(tables.names.size())));
                 column = static_cast<size_t>(dice.Below(static_cast<int>(tables.cells[row].size())));
             } while (tables.cells[row][column] <= 0 && dice.Chance(85));
             argument = ValueOption(dice, L"K", SpellCell(dice, tables, row, column));

@@ -4,8 +4,6 @@
 // seeded engine, so a seed and a step number replay a run exactly.
 #pragma once
 
-#include "tests/support/key_table_data.h"
-
 #include <cstdint>
 #include <random>
 #include <string>

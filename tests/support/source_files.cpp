@@ -2,9 +2,6 @@
 
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
-
 namespace {
 
 std::wstring FromUtf8(const std::string& bytes) {
@@ -25,23 +22,4 @@ std::wstring SourceTreePath(const char* relativePath) {
         if (c == L'/') c = L'\\';
     }
     return path;
-}
-
-std::vector<std::wstring> ReadSourceLines(const char* relativePath, bool& found) {
-    std::ifstream file(SourceTreePath(relativePath).c_str(), std::ios::binary);
-    found = file.is_open();
-    std::vector<std::wstring> lines;
-    if (!found) return lines;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::wstring text = FromUtf8(bytes);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos) end = text.size();
-        size_t stop = end;
-        if (stop > start && text[stop - 1] == L'\r') --stop;
-        lines.push_back(text.substr(start, stop - start));
-        start = end + 1;
-    }
-    return lines;
 }

@@ -240,7 +240,7 @@ TEST(Unload, EverySoundIsStoppedOnlyWhileTheBuiltInSoundMayPlay) {
             const ImportHook sound(plugin.module(), "winmm.dll", "PlaySoundW",
                                    reinterpret_cast<void*>(&CountingPlaySound));
             ASSERT_NE(nullptr, clock.original());
-            RealPlaySound = sound.original_as<decltype(RealPlaySound)>();
+            RealPlaySound = sound.originalAs<decltype(RealPlaySound)>();
             ASSERT_NE(nullptr, RealPlaySound);
             plugin.Start();
             PluginTicks = 5000;

@@ -1,5 +1,7 @@
 # make demo   build the DLL and the stand-in shell, then show the plug-in at
 #             work in it
+# make build  build the DLL, the stand-in host and shell, and every test
+#             with mingw-w64 GCC, in build/
 # make test   build, then run every test under Wine, replay the fuzz targets'
 #             seeds and run the exhaustive checks natively
 # make test-clang  build everything with clang and lld in build-clang, then
@@ -12,6 +14,7 @@
 # make bench  build the DLL and the benchmark, then time the DLL against
 #             baselines
 # make pictures  redraw the keyboard pictures of docs/ from the plug-in's list
+# make fuzz-build  build the fuzz targets and the exhaustive checks natively
 # make fuzz   build the fuzz targets natively, run each for FUZZ_SECONDS (300)
 # make lint   check the layout (clang-format) and clang-tidy's findings over
 #             all the C and C++ code (the plug-in, its tests, the stand-in
@@ -76,20 +79,20 @@ dist: deps
 	@$(call locked,$(RELEASE_BUILD),cmake --build --preset $(RELEASE_PRESET) --target dist)
 
 demo: build-shell
-	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/demo.sh $(abspath $(BUILD))
+	@scripts/demo.sh $(abspath $(BUILD))
 
 # The shell runs in the user's prefix, build/wineprefix; everything else in
 # the build's scratch prefix, build/scratch/wineprefix. make ends with 0 or 2
 # only: 0 when the shell's exit code is 0.
 shell: build-shell
-	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/terminal-keys.py $(abspath $(BUILD))/wine-run \
+	@scripts/terminal-keys.py $(abspath $(BUILD))/wine-run \
 		$(abspath $(BUILD))/bin/standin-shell.exe $(ARGS)
 
 bench: build-bench
-	@scripts/with-wine.sh $(abspath $(BUILD)) $(abspath $(BUILD))/scratch/wine-run $(abspath $(BUILD))/bin/clavonet_bench.exe
+	@$(abspath $(BUILD))/scratch/wine-run $(abspath $(BUILD))/bin/clavonet_bench.exe
 
 pictures: build-shell
-	@scripts/with-wine.sh $(abspath $(BUILD)) scripts/pictures.sh $(abspath $(BUILD))
+	@scripts/pictures.sh $(abspath $(BUILD))
 
 # The figures that change with the code and the machine's load, measured on
 # a clean clone of HEAD, with the date, the commit and the load.
@@ -97,9 +100,10 @@ pictures: build-shell
 figures: deps
 	@/usr/bin/python3 scripts/figures.py . docs/figures.md
 
-# The fuzz targets: clang, AddressSanitizer and UBSan, on Linux itself.
+# The fuzz targets: clang, AddressSanitizer and UBSan, on Linux itself; the
+# preset fuzz of fuzz/CMakePresets.json.
 .PHONY: fuzz fuzz-build
-FUZZ_CONFIGURE := cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+FUZZ_CONFIGURE := cmake -S fuzz --preset fuzz -B $(FUZZ_BUILD) >/dev/null
 fuzz-build: deps
 	@$(call locked,$(FUZZ_BUILD),$(FUZZ_CONFIGURE) && cmake --build $(FUZZ_BUILD) -j 2)
 

@@ -28,7 +28,7 @@ mkdir -p "$copy"
 # With their times, so that the build compiles only what changed since.
 (cd "$root" && git ls-files -co --exclude-standard | while read -r file; do [ -e "$file" ] && echo "$file"; done |
     tr '\n' '\0' | xargs -0 cp -p --parents -t "$copy")
-cmake -S "$copy/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null || exit 1
+cmake -S "$copy/fuzz" --preset fuzz -B "$build" >/dev/null || exit 1
 
 for patch in "$@"; do
     name=$(basename "$patch" .patch)

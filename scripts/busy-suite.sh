@@ -8,7 +8,6 @@
 #   BUILD_DIR: an absolute path, built (make build); PASSES: 3 by default.
 build=${1:?usage: scripts/busy-suite.sh BUILD_DIR [PASSES]}
 passes=${2:-3}
-scripts=$(cd "$(dirname "$0")" && pwd) || exit 2
 
 busy_loop() { while :; do :; done; }
 busy_loop &
@@ -21,7 +20,7 @@ trap 'exit 1' INT TERM HUP
 pass=1
 while [ "$pass" -le "$passes" ]; do
     started=$(date +%s)
-    "$scripts/with-wine.sh" "$build" ctest --test-dir "$build" --output-on-failure || {
+    ctest --test-dir "$build" --output-on-failure || {
         echo "== pass $pass of $passes beside two busy loops: FAILED"
         exit 1
     }

@@ -111,6 +111,16 @@ def write_page(page, commit, started, ended, machine_text, loads, ci_log, busy_l
     gcc_tests, gcc_total = suite_times(gcc_part)
     clang_tests, clang_total = suite_times(clang_part.split("== make test-clang: ", 1)[0])
     fuzzing = re.findall(r"^(\w+): #(\d+)\s+DONE\s+cov: (\d+) ft: (\d+) .*?exec/s: (\d+)", ci, re.M)
+    # The exhaustive checks of make test: a line naming each program's subject,
+    # then one line per space it covers.
+    exhaustive = []
+    subject = ""
+    for line in ci.splitlines():
+        space = re.match(r"^  (.+?)\s+(\d+) inputs\s+([\d.]+) s of CPU$", line)
+        if space:
+            exhaustive.append((subject, space.group(1), int(space.group(2)), float(space.group(3))))
+        elif re.match(r"^[a-zA-Z][\w ]*:$", line):
+            subject = line[:-1]
 
     lines = [
         "# Measured figures",
@@ -170,6 +180,20 @@ def write_page(page, commit, started, ended, machine_text, loads, ci_log, busy_l
     ]
     lines += [f"| `{target}` | {int(runs):,} | {int(rate):,} | {cov} | {ft} |"
               for target, runs, cov, ft, rate in fuzzing]
+    lines += [
+        "",
+        "## The exhaustive checks of `make test`",
+        "",
+        "Each space's inputs and the CPU time it took, in `.ci/run`'s `make test`,",
+        "beside lint.",
+        "",
+        "| Check | Space | Inputs | CPU |",
+        "|---|---|---|---|",
+    ]
+    lines += [f"| {subject} | {space} | {inputs:,} | {seconds:.1f} s |"
+              for subject, space, inputs, seconds in exhaustive]
+    lines.append(f"| all | | {sum(row[2] for row in exhaustive):,} | "
+                 f"{sum(row[3] for row in exhaustive):.1f} s |")
     lines += [
         "",
         "## After `.ci/run`",

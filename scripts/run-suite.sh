@@ -12,7 +12,6 @@ if [ "$1" = --unless-passed ]; then
     shift
 fi
 build=${1:?usage: scripts/run-suite.sh [--unless-passed] BUILD_DIR}
-scripts=$(cd "$(dirname "$0")" && pwd) || exit 2
 record="$build/tests-passed.sha256"
 dll_hash() { (cd "$build" && sha256sum bin/clavonet.dll); }
 
@@ -24,7 +23,7 @@ if $unless_passed; then
 fi
 rm -f "$record"
 before=$(dll_hash) || exit 1
-"$scripts/with-wine.sh" "$build" ctest --test-dir "$build" --output-on-failure || exit
+ctest --test-dir "$build" --output-on-failure || exit
 if [ "$(dll_hash)" != "$before" ]; then
     echo "run-suite.sh: $build/bin/clavonet.dll changed while the tests ran: not recorded as tested" >&2
     exit 1

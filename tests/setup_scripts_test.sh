@@ -1,8 +1,7 @@
 #!/bin/sh
-# The scripts around the build: with-wine.sh refuses a folder that is not a
-# configured build folder, and otherwise runs the command and passes on its
-# exit code; install-deps.sh, neither root nor allowed to use sudo, says what
-# to install instead of failing in sudo, and with sudo installs through it;
+# The scripts around the build: install-deps.sh, neither root nor allowed to
+# use sudo, says what to install instead of failing in sudo, and with sudo
+# installs through it;
 # locked.sh makes a second build of one folder wait, and says so; run-suite.sh
 # records the DLL that the whole suite passed on, and only that one;
 # check-layers.sh refuses an include from a folder above or of another
@@ -22,40 +21,6 @@ fail() {
     echo "FAILED: $*"
     failures=$((failures + 1))
 }
-
-# with-wine.sh: each bad folder or missing command gives exit code 2, its
-# message on standard error, and runs nothing.
-mkdir "$work/not-a-build"
-usage="usage: scripts/with-wine.sh BUILD_DIR command... (BUILD_DIR an absolute path)"
-while IFS='|' read -r folder message; do
-    rm -f "$work/ran"
-    if [ "$folder" = "(none)" ]; then
-        "$scripts/with-wine.sh" >"$work/out" 2>"$work/err"
-    else
-        "$scripts/with-wine.sh" "$folder" touch "$work/ran" >"$work/out" 2>"$work/err"
-    fi
-    code=$?
-    [ "$code" -eq 2 ] || fail "with-wine.sh $folder: exit code $code, not 2"
-    [ -e "$work/ran" ] && fail "with-wine.sh $folder: the command should not have run"
-    [ -s "$work/out" ] && fail "with-wine.sh $folder: standard output should be empty: $(cat "$work/out")"
-    [ "$(cat "$work/err")" = "$message" ] || fail "with-wine.sh $folder: standard error is [$(cat "$work/err")], not [$message]"
-done <<EOF
-(none)|$usage
-build|with-wine.sh: the build folder must be an absolute path: build
-./build|with-wine.sh: the build folder must be an absolute path: ./build
-$work/no-such-folder|with-wine.sh: no such build folder: $work/no-such-folder
-$work/not-a-build|with-wine.sh: $work/not-a-build has no wine-run: configure it first (make build)
-EOF
-"$scripts/with-wine.sh" "$build" >"$work/out" 2>"$work/err"
-code=$?
-[ "$code" -eq 2 ] || fail "with-wine.sh with no command: exit code $code, not 2"
-[ "$(cat "$work/err")" = "$usage" ] || fail "with-wine.sh with no command: standard error is [$(cat "$work/err")]"
-
-"$scripts/with-wine.sh" "$build" sh -c 'echo "ran in $1"; exit 3' sh "a folder" >"$work/out" 2>"$work/err"
-code=$?
-[ "$code" -eq 3 ] || fail "with-wine.sh should pass on the command's exit code 3, not $code"
-[ "$(cat "$work/out")" = "ran in a folder" ] || fail "with-wine.sh should run the command with its arguments: [$(cat "$work/out")]"
-[ -s "$work/err" ] && fail "with-wine.sh with a good folder: standard error should be empty: $(cat "$work/err")"
 
 # install-deps.sh as a user (id -u gives 1000) on a PATH with none of the
 # tools, so that cmake, ninja, tmux and the compiler are missing whatever
@@ -272,4 +237,4 @@ if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1
 fi
-echo "with-wine.sh, install-deps.sh, locked.sh, run-suite.sh, check-layers.sh and make clean do their jobs."
+echo "install-deps.sh, locked.sh, run-suite.sh, check-layers.sh and make clean do their jobs."

@@ -15,7 +15,6 @@
 build=$(cd "${1:?usage: shell_sessions_test.sh BUILD_DIR EMULATOR WINESERVER}" && pwd) || exit 1
 emulator=${2:?the emulator that runs the tests}
 wineserver=${3:?the wineserver of the build}
-scripts=$(cd "$(dirname "$0")/../scripts" && pwd) || exit 1
 . "$(dirname "$0")/support/terminal.sh"
 require_tmux
 
@@ -65,7 +64,7 @@ done
 # The two shells, as make shell runs them.
 for session in a b; do
     tm new-session -d -s "$session" -x 100 -y 30 \
-        "'$scripts/with-wine.sh' '$copy' '$copy/wine-run' '$build/bin/standin-shell.exe';
+        "'$copy/wine-run' '$build/bin/standin-shell.exe';
          echo \"[shell $session ended: \$?]\"; sleep 60" || {
         echo "FAILED: cannot start tmux"
         exit 1
@@ -83,9 +82,9 @@ wait_for "Settings saved to the registry (HKCU)." || fail "shell a should have s
 # A test run, as make test runs its tests: it clears the settings key under
 # both roots in its own prefix, and ends.
 for root in HKCU HKLM; do
-    "$scripts/with-wine.sh" "$copy" "$emulator" reg delete "$root\\Software\\Tarnwick\\Clavonet" /f >/dev/null 2>&1
+    "$emulator" reg delete "$root\\Software\\Tarnwick\\Clavonet" /f >/dev/null 2>&1
 done
-"$scripts/with-wine.sh" "$copy" "$emulator" "$build/bin/standin-shell.exe" -c "echo the tests ran" >"$copy/tests.out" 2>&1
+"$emulator" "$build/bin/standin-shell.exe" -c "echo the tests ran" >"$copy/tests.out" 2>&1
 code=$?
 [ "$code" -eq 0 ] && grep -q "the tests ran" "$copy/tests.out" ||
     fail "the test run should have run and ended with 0, not $code: $(cat "$copy/tests.out")"

@@ -11,6 +11,7 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,11 +65,11 @@ std::vector<DWORD> UnseededCookiePlaces(const MappedImage& image) {
     std::vector<DWORD> places;
     const IMAGE_NT_HEADERS64* headers = image.headers();
     const IMAGE_SECTION_HEADER* sections = IMAGE_FIRST_SECTION(headers);
-    for (WORD s = 0; s < headers->FileHeader.NumberOfSections; ++s) {
-        if (!(sections[s].Characteristics & IMAGE_SCN_MEM_WRITE)) continue;
-        const DWORD size = std::min(sections[s].Misc.VirtualSize, sections[s].SizeOfRawData);
+    for (WORD i = 0; i < headers->FileHeader.NumberOfSections; ++i) {
+        if (!(sections[i].Characteristics & IMAGE_SCN_MEM_WRITE)) continue;
+        const DWORD size = std::min(sections[i].Misc.VirtualSize, sections[i].SizeOfRawData);
         for (DWORD at = 0; at + sizeof(uint64_t) <= size; at += sizeof(uint64_t)) {
-            const DWORD place = sections[s].VirtualAddress + at;
+            const DWORD place = sections[i].VirtualAddress + at;
             if (*reinterpret_cast<const uint64_t*>(image.base() + place) == UnseededStackCookie) places.push_back(place);
         }
     }

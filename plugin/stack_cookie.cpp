@@ -15,10 +15,10 @@ constexpr unsigned FastFailStackCookie = 2;
 // One step of a 64-bit mix (SplitMix64's finalizer): every input bit
 // changes about half the result's bits.
 uint64_t Mix(uint64_t state, uint64_t input) {
-    uint64_t z = state + input + 0x9E3779B97F4A7C15u;
-    z = (z ^ (z >> 30u)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27u)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31u);
+    uint64_t mixed = state + input + 0x9E3779B97F4A7C15u;
+    mixed = (mixed ^ (mixed >> 30u)) * 0xBF58476D1CE4E5B9u;
+    mixed = (mixed ^ (mixed >> 27u)) * 0x94D049BB133111EBu;
+    return mixed ^ (mixed >> 31u);
 }
 
 }  // namespace

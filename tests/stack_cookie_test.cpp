@@ -49,8 +49,7 @@ private:
 // The names of the DLLs the image imports from.
 std::vector<std::wstring> ImportedDlls(const MappedImage& image) {
     std::vector<std::wstring> names;
-    const IMAGE_DATA_DIRECTORY& directory =
-        image.headers()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    const IMAGE_DATA_DIRECTORY& directory = image.headers()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     for (const auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(image.base() + directory.VirtualAddress);
          entry->Name; ++entry) {
         const auto* name = reinterpret_cast<const char*>(image.base() + entry->Name);
@@ -70,7 +69,8 @@ std::vector<DWORD> UnseededCookiePlaces(const MappedImage& image) {
         const DWORD size = std::min(sections[i].Misc.VirtualSize, sections[i].SizeOfRawData);
         for (DWORD at = 0; at + sizeof(uint64_t) <= size; at += sizeof(uint64_t)) {
             const DWORD place = sections[i].VirtualAddress + at;
-            if (*reinterpret_cast<const uint64_t*>(image.base() + place) == UnseededStackCookie) places.push_back(place);
+            const auto* value = reinterpret_cast<const uint64_t*>(image.base() + place);
+            if (*value == UnseededStackCookie) places.push_back(place);
         }
     }
     return places;
@@ -82,8 +82,8 @@ class LoaderWatch {
 public:
     LoaderWatch() {
         const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-        const auto reg = reinterpret_cast<Register>(
-            reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrRegisterDllNotification")));
+        const auto reg =
+            reinterpret_cast<Register>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrRegisterDllNotification")));
         unregister_ = reinterpret_cast<Unregister>(
             reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrUnregisterDllNotification")));
         if (reg && unregister_ && reg(0, &Notified, this, &cookie_) != 0) cookie_ = nullptr;
@@ -120,7 +120,7 @@ private:
         std::string& lines = static_cast<LoaderWatch*>(context)->lines_;
         lines += reason == Loaded ? "loaded " : "unloaded ";
         const UNICODE_STRING& name = *data->baseName;
-        for (USHORT i = 0; i < name.Length / sizeof(wchar_t); ++i) {
+        for (size_t i = 0; i < name.Length / sizeof(wchar_t); ++i) {
             const wchar_t c = name.Buffer[i];
             lines += static_cast<char>(c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c < 0x80 ? c : L'?');
         }

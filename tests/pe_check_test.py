@@ -9,6 +9,7 @@ other check as the DLL itself does.
 Usage: pe_check_test.py CHECK_PE [--cet] DLL
 """
 
+import importlib.util
 import os
 import re
 import shutil
@@ -21,6 +22,10 @@ import pefile
 
 CHECK_PE, *OPTIONS, DLL = sys.argv[1:]
 del sys.argv[1:]
+# The check's own pattern of the routine a smashed cookie calls.
+_spec = importlib.util.spec_from_file_location("check_pe", CHECK_PE)
+check_pe = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(check_pe)
 
 # The checks a fault fails, by the text of their line.
 ALLOW_LIST = " functions from system DLLs is on the allow-list"
@@ -47,7 +52,7 @@ def rename_import(data, dll, old, new):
 def break_fast_fail(data):
     """The DLL's bytes with the cookie failure's int 0x29 made a ud2, a
     trap that an exception handler could catch."""
-    found = [m.end() - 2 for m in re.finditer(rb"\xB9\x02\x00\x00\x00.{0,15}?\xCD\x29", data, re.DOTALL)]
+    found = [m.end() - 2 for m in check_pe.FAST_FAIL_ROUTINE.finditer(data)]
     assert len(found) == 1, f"{len(found)} fast-fails"
     data[found[0]:found[0] + 2] = b"\x0F\x0B"
 

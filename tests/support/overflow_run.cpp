@@ -1,9 +1,9 @@
 // Loads overflow_demo.dll and copies as many characters as its argument
 // says into the DLL's local buffer of 16. Prints "returned N" if the call
-// returns. A fault prints its exception code and where it happened, then
-// ends the program with exit code 70 (left to Wine, it would go to Wine's
-// debugger). libssp's report of a smashed stack goes to the console
-// (CONOUT$), not to standard error, so its trap instruction is what shows.
+// returns. A fault that reaches the process's exception filter prints its
+// exception code and where it happened, then ends the program with exit
+// code 70 (left to Wine, it would go to Wine's debugger). A smashed stack
+// cookie never reaches the filter: its check ends the process at once.
 #include "standin/program_folder.h"
 
 #include <windows.h>
@@ -17,16 +17,11 @@ namespace {
 HMODULE Demo = nullptr;
 
 LONG WINAPI ReportFault(EXCEPTION_POINTERS* exception) {
-    const auto* at = static_cast<const unsigned char*>(exception->ExceptionRecord->ExceptionAddress);
     HMODULE module = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(at), &module);
-    const bool inDemo = module && module == Demo;
-    const bool trap = inDemo && at[0] == 0x0F && at[1] == 0x0B;  // ud2
+                       static_cast<LPCWSTR>(exception->ExceptionRecord->ExceptionAddress), &module);
     std::fprintf(stderr, "exception 0x%08lx %s\n", exception->ExceptionRecord->ExceptionCode,
-                 trap     ? "at a trap instruction of overflow_demo.dll"
-                 : inDemo ? "in overflow_demo.dll"
-                          : "outside overflow_demo.dll");
+                 module && module == Demo ? "in overflow_demo.dll" : "outside overflow_demo.dll");
     std::fflush(stderr);
     TerminateProcess(GetCurrentProcess(), 70);
     return EXCEPTION_EXECUTE_HANDLER;

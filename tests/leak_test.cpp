@@ -78,10 +78,10 @@ struct FailingCall {
 
 template <typename Function, Failing Which, auto Failure, DWORD Error = 0>
 FailingCall CanFail(const char* dll, const char* function) {
-    constexpr auto hook = &Failable<Function>::template Call<Which, Failure, Error>;
-    return {Which,
-            {dll, function, reinterpret_cast<void*>(hook),
-             [](void* original) { Next<hook> = reinterpret_cast<decltype(hook)>(original); }}};
+    constexpr auto Hook = &Failable<Function>::template Call<Which, Failure, Error>;
+    return {Which, {dll, function, reinterpret_cast<void*>(Hook), [](void* original) {
+                        Next<Hook> = reinterpret_cast<decltype(Hook)>(original);
+                    }}};
 }
 
 const std::vector<FailingCall>& FailingCalls() {
@@ -89,23 +89,21 @@ const std::vector<FailingCall>& FailingCalls() {
         CanFail<decltype(&GlobalAlloc), Failing::GlobalAlloc, nullptr, ERROR_NOT_ENOUGH_MEMORY>("kernel32.dll",
                                                                                                 "GlobalAlloc"),
         CanFail<decltype(&GlobalLock), Failing::GlobalLock, nullptr, ERROR_INVALID_HANDLE>("kernel32.dll",
-                                                                                            "GlobalLock"),
+                                                                                           "GlobalLock"),
         CanFail<decltype(&OpenClipboard), Failing::OpenClipboard, FALSE, ERROR_ACCESS_DENIED>("user32.dll",
-                                                                                               "OpenClipboard"),
+                                                                                              "OpenClipboard"),
         CanFail<decltype(&EmptyClipboard), Failing::EmptyClipboard, FALSE, ERROR_ACCESS_DENIED>("user32.dll",
-                                                                                                 "EmptyClipboard"),
+                                                                                                "EmptyClipboard"),
         CanFail<decltype(&SetClipboardData), Failing::SetClipboardData, nullptr, ERROR_NOT_ENOUGH_MEMORY>(
             "user32.dll", "SetClipboardData"),
-        CanFail<decltype(&RegOpenKeyExW), Failing::RegOpenKeyEx, ERROR_ACCESS_DENIED>("advapi32.dll",
-                                                                                       "RegOpenKeyExW"),
+        CanFail<decltype(&RegOpenKeyExW), Failing::RegOpenKeyEx, ERROR_ACCESS_DENIED>("advapi32.dll", "RegOpenKeyExW"),
         CanFail<decltype(&RegQueryValueExW), Failing::RegQueryValueEx, ERROR_ACCESS_DENIED>("advapi32.dll",
-                                                                                             "RegQueryValueExW"),
+                                                                                            "RegQueryValueExW"),
         CanFail<decltype(&RegCreateKeyExW), Failing::RegCreateKeyEx, ERROR_ACCESS_DENIED>("advapi32.dll",
-                                                                                           "RegCreateKeyExW"),
-        CanFail<decltype(&RegSetValueExW), Failing::RegSetValueEx, ERROR_DISK_FULL>("advapi32.dll",
-                                                                                     "RegSetValueExW"),
+                                                                                          "RegCreateKeyExW"),
+        CanFail<decltype(&RegSetValueExW), Failing::RegSetValueEx, ERROR_DISK_FULL>("advapi32.dll", "RegSetValueExW"),
         CanFail<decltype(&FormatMessageW), Failing::FormatMessage, 0, ERROR_MR_MID_NOT_FOUND>("kernel32.dll",
-                                                                                               "FormatMessageW"),
+                                                                                              "FormatMessageW"),
         CanFail<decltype(&PlaySoundW), Failing::PlaySound, FALSE>("winmm.dll", "PlaySoundW"),
         CanFail<decltype(&GetModuleHandleExW), Failing::GetModuleHandleEx, FALSE, ERROR_MOD_NOT_FOUND>(
             "kernel32.dll", "GetModuleHandleExW"),
@@ -317,8 +315,7 @@ protected:
         while (GetTickCount64() < deadline) {
             Sleep(50);
             const ProcessHoldings now = ProbeHandlesAndThreads();
-            const bool within =
-                limit && now.handles.count() <= limit->handles.count() && now.threads <= limit->threads;
+            const bool within = limit && now.handles.count() <= limit->handles.count() && now.threads <= limit->threads;
             const bool still = !limit && now.handles == last.handles && now.threads == last.threads;
             last = now;
             if (within || still) break;
@@ -356,9 +353,9 @@ protected:
     // or thousands of copies and commands goes past these.
     static constexpr Allowances Allowed = {
         .heapBlocks = 48,
-        .heapBytes = 4 * 1024,
-        .committedBytes = 256 * 1024,
-        .reservedBytes = 1024 * 1024,
+        .heapBytes = 4LL * 1024,
+        .committedBytes = 256LL * 1024,
+        .reservedBytes = 1024LL * 1024,
     };
     static std::wstring Tone;
     static std::wstring Quiet;
@@ -383,8 +380,8 @@ TEST_F(LeakGuard, ThousandsOfCallsAndHundredsOfReloadsHoldNothingMore) {
         // copies and outputs, every kind of sound and a few reloads.
         Mix(plugin, dice, 400);
     }
-    EXPECT_EQ(start, Held()) << "the first load left, counted at the plug-in's imports: "
-                             << LedgerDifference(start, Held());
+    EXPECT_TRUE(start == Held()) << "the first load left, counted at the plug-in's imports: "
+                                 << LedgerDifference(start, Held());
     Cycle(dice, 24);
     ClipboardIsFree();  // the probes, too, once
     ASSERT_FALSE(HasFailure());
@@ -397,8 +394,8 @@ TEST_F(LeakGuard, ThousandsOfCallsAndHundredsOfReloadsHoldNothingMore) {
         plugin.Start();
         Mix(plugin, dice, 4000);
     }
-    EXPECT_EQ(start, Held()) << "the mixed load left, counted at the plug-in's imports: "
-                             << LedgerDifference(start, Held());
+    EXPECT_TRUE(start == Held()) << "the mixed load left, counted at the plug-in's imports: "
+                                 << LedgerDifference(start, Held());
     const ProcessHoldings afterMix = Settle(&before);
     ExpectNoGrowth(before, afterMix, "4000 copies and commands", started);
     EXPECT_TRUE(ClipboardIsFree()) << "the clipboard is left open";

@@ -68,12 +68,12 @@ void WalkHeaps(ProcessHoldings& holdings) {
 }
 
 // Private memory, committed (heaps, thread stacks, VirtualAlloc) and only
-// reserved.
+// reserved, but the probe's own heap.
 void WalkAddressSpace(ProcessHoldings& holdings) {
     MEMORY_BASIC_INFORMATION region{};
     const char* at = nullptr;
     while (VirtualQuery(at, &region, sizeof region) == sizeof region) {
-        if (region.Type == MEM_PRIVATE) {
+        if (region.Type == MEM_PRIVATE && region.AllocationBase != ProbeHeap()) {
             const auto bytes = static_cast<long long>(region.RegionSize);
             if (region.State == MEM_COMMIT) holdings.committedBytes += bytes;
             if (region.State == MEM_RESERVE) holdings.reservedBytes += bytes;
@@ -211,7 +211,8 @@ int CountGdiObjects() {
     if (!table || VirtualQuery(table, &region, sizeof region) != sizeof region || region.State != MEM_COMMIT) {
         return 0;
     }
-    const size_t entries = (static_cast<const unsigned char*>(region.BaseAddress) + region.RegionSize - table) / EntrySize;
+    const auto* end = static_cast<const unsigned char*>(region.BaseAddress) + region.RegionSize;
+    const size_t entries = static_cast<size_t>(end - table) / EntrySize;
     int count = 0;
     for (size_t i = 0; i < entries; ++i) count += table[i * EntrySize + TypeOffset] != 0;
     return count;
@@ -234,8 +235,7 @@ std::string FirstTen(const std::vector<std::string>& items) {
 }
 
 // The atoms of later that earlier has not, or has with another name.
-std::vector<std::string> NewAtoms(const ProbeMap<ATOM, ProbeText>& earlier,
-                                  const ProbeMap<ATOM, ProbeText>& later) {
+std::vector<std::string> NewAtoms(const ProbeMap<ATOM, ProbeText>& earlier, const ProbeMap<ATOM, ProbeText>& later) {
     std::vector<std::string> items;
     for (const auto& [atom, name] : later) {
         const auto before = earlier.find(atom);
@@ -256,8 +256,10 @@ void Grew(std::string& report, const char* kind, long long earlier, long long la
 
 }  // namespace
 
+// One fixed reservation, which starts at the heap's handle: the walk of the
+// address space leaves it out too.
 HANDLE ProbeHeap() {
-    static const HANDLE heap = HeapCreate(0, 0, 0);
+    static const HANDLE heap = HeapCreate(0, 0, 64 << 20);
     return heap;
 }
 
@@ -288,16 +290,19 @@ std::string Growth(const ProcessHoldings& earlier, const ProcessHoldings& later,
     std::string report;
     std::vector<std::string> handles;
     for (size_t i = 0; i < later.handles.size(); ++i) {
-        if (later.handles[i] && !earlier.handles[i]) handles.push_back(Narrow(Hex(i * 4)) + " (" + HandleType(i * 4) + ")");
+        if (later.handles[i] && !earlier.handles[i]) {
+            handles.push_back(Narrow(Hex(i * 4)) + " (" + HandleType(i * 4) + ")");
+        }
     }
-    Grew(report, "handles", static_cast<long long>(earlier.handles.count()), static_cast<long long>(later.handles.count()),
-         0, FirstTen(handles));
+    Grew(report, "handles", static_cast<long long>(earlier.handles.count()),
+         static_cast<long long>(later.handles.count()), 0, FirstTen(handles));
     Grew(report, "threads", earlier.threads, later.threads, 0);
     Grew(report, "heap blocks", earlier.heapBlocks, later.heapBlocks, allowances.heapBlocks);
     Grew(report, "heap bytes", earlier.heapBytes, later.heapBytes, allowances.heapBytes);
     Grew(report, "committed private memory, bytes", earlier.committedBytes, later.committedBytes,
          allowances.committedBytes);
-    Grew(report, "reserved private memory, bytes", earlier.reservedBytes, later.reservedBytes, allowances.reservedBytes);
+    Grew(report, "reserved private memory, bytes", earlier.reservedBytes, later.reservedBytes,
+         allowances.reservedBytes);
 
     // A pin ranks above every count.
     const auto rank = [](int count) { return count == -1 ? INT_MAX : count; };
@@ -319,16 +324,16 @@ std::string Growth(const ProcessHoldings& earlier, const ProcessHoldings& later,
 
     std::vector<std::string> windows;
     for (HWND window : later.windows) {
-        if (earlier.windows.count(window)) continue;
+        if (earlier.windows.contains(window)) continue;
         wchar_t name[256] = {};
         GetClassNameW(window, name, static_cast<int>(std::size(name)));
         windows.push_back(Narrow(Hex(reinterpret_cast<ULONG_PTR>(window))) + " (" + Narrow(name) + ")");
     }
-    Grew(report, "windows", static_cast<long long>(earlier.windows.size()), static_cast<long long>(later.windows.size()),
-         0, FirstTen(windows));
+    Grew(report, "windows", static_cast<long long>(earlier.windows.size()),
+         static_cast<long long>(later.windows.size()), 0, FirstTen(windows));
     std::vector<std::string> classes;
     for (const ProbeText& found : later.windowClasses) {
-        if (!earlier.windowClasses.count(found)) classes.push_back("\"" + Narrow(found) + "\"");
+        if (!earlier.windowClasses.contains(found)) classes.push_back("\"" + Narrow(found) + "\"");
     }
     if (!classes.empty()) report += "window classes:" + FirstTen(classes) + "\n";
     Grew(report, "TLS slots in use", -earlier.freeTlsSlots, -later.freeTlsSlots, 0);

@@ -26,10 +26,12 @@ inline constexpr ULONG_PTR HandleValueLimit = 0x10000;
 // it are taken, are not counted among them.
 HANDLE ProbeHeap();
 template <typename T> struct ProbeAllocator {
-    using value_type = T;
+    using value_type = T;  // NOLINT(readability-identifier-naming): the name the standard library asks for
     ProbeAllocator() = default;
     template <typename U> explicit ProbeAllocator(const ProbeAllocator<U>& /*other*/) {}
-    T* allocate(size_t count) { return static_cast<T*>(HeapAlloc(ProbeHeap(), HEAP_GENERATE_EXCEPTIONS, count * sizeof(T))); }
+    T* allocate(size_t count) {
+        return static_cast<T*>(HeapAlloc(ProbeHeap(), HEAP_GENERATE_EXCEPTIONS, count * sizeof(T)));
+    }
     void deallocate(T* block, size_t /*count*/) { HeapFree(ProbeHeap(), 0, block); }
     bool operator==(const ProbeAllocator& /*other*/) const { return true; }
 };
@@ -43,12 +45,12 @@ struct ProcessHoldings {
     int threads = 0;
     long long heapBlocks = 0;  // busy blocks of every heap
     long long heapBytes = 0;
-    long long committedBytes = 0;  // private memory
-    long long reservedBytes = 0;   // private memory reserved, not committed
+    long long committedBytes = 0;      // private memory
+    long long reservedBytes = 0;       // private memory reserved, not committed
     ProbeMap<ProbeText, int> modules;  // lower-case name: load count, -1 pinned
     ProbeMap<ATOM, ProbeText> globalAtoms;
     ProbeMap<ATOM, ProbeText> localAtoms;
-    ProbeSet<HWND> windows;              // top-level, message-only and children
+    ProbeSet<HWND> windows;             // top-level, message-only and children
     ProbeSet<ProbeText> windowClasses;  // "name, instance"
     int freeTlsSlots = 0;
     int freeFlsSlots = 0;

@@ -204,7 +204,9 @@ template <typename Char> UINT WINAPI CountRegisterClipboardFormat(const Char* na
 
 template <typename Class> ATOM WINAPI CountRegisterClass(const Class* windowClass) {
     const ATOM atom = Real<&CountRegisterClass<Class>>(windowClass);
-    if (atom && windowClass && IsName(windowClass->lpszClassName)) RegisteredClassNames.insert(Wide(windowClass->lpszClassName));
+    if (atom && windowClass && IsName(windowClass->lpszClassName)) {
+        RegisteredClassNames.insert(Wide(windowClass->lpszClassName));
+    }
     Take(Resource::WindowClasses, atom != 0);
     return atom;
 }
@@ -220,7 +222,7 @@ template <typename Char>
 HWND WINAPI CountCreateWindowEx(DWORD exStyle, const Char* className, const Char* title, DWORD style, int x, int y,
                                 int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID parameter) {
     const HWND window = Real<&CountCreateWindowEx<Char>>(exStyle, className, title, style, x, y, width, height, parent,
-                                                          menu, instance, parameter);
+                                                         menu, instance, parameter);
     Take(Resource::Windows, window && !(style & WS_CHILD));
     return window;
 }

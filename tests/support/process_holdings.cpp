@@ -4,6 +4,7 @@
 #include <winternl.h>
 
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -13,11 +14,44 @@ namespace {
 
 // ---- Handles and threads --------------------------------------------------
 
-void ProbeHandles(ProcessHoldings& holdings) {
-    DWORD flags = 0;
-    for (ULONG_PTR value = 4; value < HandleValueLimit; value += 4) {
-        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) holdings.handles.set(value / 4);
+// Every handle of the process, from the system's list of handles: one call,
+// where asking GetHandleInformation about every value takes one call to the
+// Wine server each, which a playing sound keeps busy. False if the list
+// could not be read.
+bool ListHandles(ProcessHoldings& holdings) {
+    using Query = LONG(NTAPI*)(int, void*, ULONG, ULONG*);
+    const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    constexpr int SystemHandleInformation = 16;
+    constexpr auto LengthMismatch = static_cast<LONG>(0xC0000004);
+    struct Entry {
+        ULONG process;
+        UCHAR type;
+        UCHAR flags;
+        USHORT value;
+        void* object;
+        ACCESS_MASK access;
+    };
+    struct List {
+        ULONG count;
+        Entry entries[1];
+    };
+    std::vector<unsigned char, ProbeAllocator<unsigned char>> buffer(1 << 16);
+    LONG status = LengthMismatch;
+    while (query && status == LengthMismatch && buffer.size() < (1U << 28)) {
+        status = query(SystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), nullptr);
+        if (status == LengthMismatch) buffer.resize(buffer.size() * 2);
     }
+    if (!query || status < 0) return false;
+    const auto* list = reinterpret_cast<const List*>(buffer.data());
+    const size_t room = (buffer.size() - offsetof(List, entries)) / sizeof(Entry);
+    for (size_t i = 0; i < list->count && i < room; ++i) {
+        const Entry& entry = list->entries[i];
+        if (entry.process == GetCurrentProcessId()) {
+            holdings.handles.set(entry.value / 4);
+        }
+    }
+    return true;
 }
 
 // The kind of object a handle stands for ("Event", "Key", "Thread", ...).
@@ -265,7 +299,7 @@ HANDLE ProbeHeap() {
 
 ProcessHoldings ProbeHandlesAndThreads() {
     ProcessHoldings holdings;
-    ProbeHandles(holdings);
+    holdings.handlesListed = ListHandles(holdings);
     holdings.threads = CountThreads();
     return holdings;
 }
@@ -288,6 +322,7 @@ ProcessHoldings ProbeProcess(const ClassPlaces& classes) {
 
 std::string Growth(const ProcessHoldings& earlier, const ProcessHoldings& later, const Allowances& allowances) {
     std::string report;
+    if (!later.handlesListed) report += "handles: the system's list of handles could not be read\n";
     std::vector<std::string> handles;
     for (size_t i = 0; i < later.handles.size(); ++i) {
         if (later.handles[i] && !earlier.handles[i]) {

@@ -5,9 +5,9 @@
 // run and asks what grew.
 //
 // Under Wine 8 GetProcessHandleCount, PrivateUsage and GetGuiResources
-// always answer 0, so none is used: handles are probed value by value,
-// private memory by walking the address space, GDI objects by reading the
-// PEB's GDI handle table. USER objects other than windows have no probe.
+// always answer 0, so none is used: handles are read from the system's list
+// of handles, private memory by walking the address space, GDI objects from
+// the PEB's GDI handle table. USER objects other than windows have no probe.
 #pragma once
 
 #include <windows.h>
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-// Handle values below this: far more than a test process ever holds.
+// Handle values below this: all that the system's list of handles can name.
 inline constexpr ULONG_PTR HandleValueLimit = 0x10000;
 
 // The probe's records live in a heap of their own, which the heap walk
@@ -42,6 +42,7 @@ template <typename Key> using ProbeSet = std::set<Key, std::less<Key>, ProbeAllo
 
 struct ProcessHoldings {
     std::bitset<HandleValueLimit / 4> handles;  // which handle values are valid
+    bool handlesListed = false;
     int threads = 0;
     long long heapBlocks = 0;  // busy blocks of every heap
     long long heapBytes = 0;

@@ -80,7 +80,8 @@ struct Allowances {
 };
 
 // What later holds beyond earlier, one line per kind that grew, naming it
-// ("handles: 2 more: 0x1a4 (Event) 0x1a8 (Event)"); empty when nothing did.
+// and the first new items ("handles: 52 -> 54 0x1a4 (Event) 0x1a8 (Event)");
+// empty when nothing did.
 std::string Growth(const ProcessHoldings& earlier, const ProcessHoldings& later, const Allowances& allowances);
 
 // One line of figures, for the log.

@@ -79,11 +79,11 @@ public:
     std::vector<HMODULE> Bases() const;
     std::vector<std::wstring> ClassNames() const;
 
-    // What the loader notification calls.
+private:
+    // What the loader's notification calls.
     void Loaded(HMODULE base);
     void Unloaded(HMODULE base);
 
-private:
     std::wstring baseName_;
     std::vector<ExtraHook> extra_;
     void* cookie_ = nullptr;

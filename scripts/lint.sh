@@ -15,8 +15,11 @@ root=$(pwd)
 build=$(cd "${1:?usage: scripts/lint.sh BUILD_DIR FUZZ_BUILD_DIR}" && pwd) || exit 1
 fuzz_build=$(cd "${2:?usage: scripts/lint.sh BUILD_DIR FUZZ_BUILD_DIR}" && pwd) || exit 1
 
-# The folders the tools cover; a new folder is added here.
+# The folders the tools cover; a new folder is added here. Their patterns
+# (tests/*.cpp) go to git as they are, which matches them in sub-folders too
+# (tests/support/): the shell must not expand them first.
 folders="base keys sounds settings command copy plugin reference standin bench tests fuzz"
+set -f
 
 status=0
 

@@ -199,18 +199,25 @@ ProbeText Hex(ULONG_PTR value) {
 }
 
 // Class names are global atoms under Wine; the names a module registered
-// are probed too, for a system that keeps them elsewhere.
+// are probed too, for a system that keeps them elsewhere. A class that every
+// module sees (the system's Button, or one registered as global) is one
+// class, whichever module asks: the plug-in's later load addresses, which
+// the earlier probe could not ask with, find it too, and it is no new class.
 ProbeSet<ProbeText> ReadWindowClasses(const ProbeMap<ATOM, ProbeText>& atoms, const ClassPlaces& places) {
     ProbeSet<ProbeText> names;
     for (const std::wstring& name : places.names) names.emplace(name.begin(), name.end());
     for (const auto& atom : atoms) names.insert(atom.second);
-    std::vector<HMODULE> instances{nullptr, GetModuleHandleW(nullptr)};
+    std::vector<HMODULE> instances{GetModuleHandleW(nullptr)};
     instances.insert(instances.end(), places.instances.begin(), places.instances.end());
     ProbeSet<ProbeText> classes;
     for (const ProbeText& name : names) {
+        WNDCLASSEXW found{};
+        found.cbSize = sizeof found;
+        if (GetClassInfoExW(nullptr, name.c_str(), &found)) {
+            classes.insert(name + L", every module");
+            continue;
+        }
         for (HMODULE instance : instances) {
-            WNDCLASSEXW found{};
-            found.cbSize = sizeof found;
             if (GetClassInfoExW(instance, name.c_str(), &found)) {
                 classes.insert(name + L", " + Hex(reinterpret_cast<ULONG_PTR>(instance)));
             }

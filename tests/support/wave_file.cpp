@@ -6,8 +6,8 @@
 #include <vector>
 
 bool WriteToneFile(const std::wstring& path, unsigned milliseconds, bool silent) {
-    constexpr uint32_t rate = 22050;
-    std::vector<int16_t> samples(static_cast<size_t>(rate) * milliseconds / 1000);
+    constexpr uint32_t Rate = 22050;
+    std::vector<int16_t> samples(static_cast<size_t>(Rate) * milliseconds / 1000);
     for (size_t i = 0; i < samples.size(); ++i) {
         samples[i] = static_cast<int16_t>(silent ? 0 : (i / 25 % 2) ? 6000 : -6000);
     }
@@ -20,8 +20,8 @@ bool WriteToneFile(const std::wstring& path, unsigned milliseconds, bool silent)
         uint32_t fmtSize = 16;
         uint16_t format = 1;
         uint16_t channels = 1;
-        uint32_t sampleRate = rate;
-        uint32_t byteRate = rate * 2;
+        uint32_t sampleRate = Rate;
+        uint32_t byteRate = Rate * 2;
         uint16_t blockAlign = 2;
         uint16_t bits = 16;
         char data[4] = {'d', 'a', 't', 'a'};

@@ -5,11 +5,11 @@
 // returns (overflow_run.exe, in a process of its own).
 #include "plugin/stack_cookie.h"
 #include "standin/program_folder.h"
+#include "tests/support/loader_notifications.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <winternl.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -76,25 +76,11 @@ std::vector<DWORD> UnseededCookiePlaces(const MappedImage& image) {
     return places;
 }
 
-// Watches the loader, through ntdll's DLL notifications, while it lives:
-// one line per module mapped ("loaded x.dll") or unmapped ("unloaded x.dll").
+// Watches the loader while it lives: one line per module mapped
+// ("loaded x.dll") or unmapped ("unloaded x.dll").
 class LoaderWatch {
 public:
-    LoaderWatch() {
-        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-        const auto reg =
-            reinterpret_cast<Register>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrRegisterDllNotification")));
-        unregister_ = reinterpret_cast<Unregister>(
-            reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrUnregisterDllNotification")));
-        if (reg && unregister_ && reg(0, &Notified, this, &cookie_) != 0) cookie_ = nullptr;
-    }
-    ~LoaderWatch() {
-        if (cookie_) unregister_(cookie_);
-    }
-    LoaderWatch(const LoaderWatch&) = delete;
-    LoaderWatch& operator=(const LoaderWatch&) = delete;
-
-    bool watching() const { return cookie_ != nullptr; }
+    bool watching() const { return notifications_.Registered(); }
     // The lines since the last call.
     std::string take() {
         std::string lines;
@@ -103,33 +89,18 @@ public:
     }
 
 private:
-    struct Notification {
-        ULONG flags;
-        const UNICODE_STRING* fullName;
-        const UNICODE_STRING* baseName;
-        void* base;
-        ULONG size;
-    };
-    using Callback = void(CALLBACK*)(ULONG reason, const Notification* data, void* context);
-    using Register = NTSTATUS(NTAPI*)(ULONG flags, Callback callback, void* context, void** cookie);
-    using Unregister = NTSTATUS(NTAPI*)(void* cookie);
-    static constexpr ULONG Loaded = 1;
-
     // Called under the loader lock: appends to the lines and nothing more.
-    static void CALLBACK Notified(ULONG reason, const Notification* data, void* context) {
+    static void Notified(void* context, LoaderEvent event, const std::wstring& baseName, HMODULE /*base*/) {
         std::string& lines = static_cast<LoaderWatch*>(context)->lines_;
-        lines += reason == Loaded ? "loaded " : "unloaded ";
-        const UNICODE_STRING& name = *data->baseName;
-        for (size_t i = 0; i < name.Length / sizeof(wchar_t); ++i) {
-            const wchar_t c = name.Buffer[i];
+        lines += event == LoaderEvent::Loaded ? "loaded " : "unloaded ";
+        for (const wchar_t c : baseName) {
             lines += static_cast<char>(c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c < 0x80 ? c : L'?');
         }
         lines += '\n';
     }
 
-    Unregister unregister_ = nullptr;
-    void* cookie_ = nullptr;
     std::string lines_;
+    LoaderNotifications notifications_{&Notified, this};
 };
 
 std::string Narrow(const std::wstring& text) {

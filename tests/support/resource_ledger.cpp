@@ -4,7 +4,6 @@
 
 #include <mmsystem.h>
 #include <wincrypt.h>
-#include <winternl.h>
 
 #include <iterator>
 #include <map>
@@ -601,25 +600,6 @@ const std::vector<CountingHook>& CountingHooks() {
     return hooks;
 }
 
-// ---- The loader's notification ----------------------------------------------------
-
-struct NotificationData {
-    ULONG flags;
-    const UNICODE_STRING* fullName;
-    const UNICODE_STRING* baseName;
-    void* base;
-    ULONG imageSize;
-};
-constexpr ULONG ReasonLoaded = 1;
-constexpr ULONG ReasonUnloaded = 2;
-using Notification = void(CALLBACK*)(ULONG reason, const NotificationData* data, void* context);
-using Register = LONG(NTAPI*)(ULONG flags, Notification notification, void* context, void** cookie);
-using Unregister = LONG(NTAPI*)(void* cookie);
-
-template <typename F> F FromNtdll(const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), name)));
-}
-
 }  // namespace
 
 const Ledger& Held() {
@@ -638,21 +618,13 @@ std::string LedgerDifference(const Ledger& earlier, const Ledger& later) {
 }
 
 ImportWatch::ImportWatch(const wchar_t* baseName, std::vector<ExtraHook> extra)
-    : baseName_(baseName), extra_(std::move(extra)) {
-    const auto notify = [](ULONG reason, const NotificationData* data, void* context) {
-        auto* watch = static_cast<ImportWatch*>(context);
-        const std::wstring name(data->baseName->Buffer, data->baseName->Length / sizeof(wchar_t));
-        if (lstrcmpiW(name.c_str(), watch->baseName_.c_str()) != 0) return;
-        if (reason == ReasonLoaded) watch->Loaded(static_cast<HMODULE>(data->base));
-        if (reason == ReasonUnloaded) watch->Unloaded(static_cast<HMODULE>(data->base));
-    };
-    if (const auto add = FromNtdll<Register>("LdrRegisterDllNotification")) {
-        add(0, static_cast<Notification>(notify), this, &cookie_);
-    }
-}
+    : baseName_(baseName), extra_(std::move(extra)) {}
 
-ImportWatch::~ImportWatch() {
-    if (const auto remove = FromNtdll<Unregister>("LdrUnregisterDllNotification"); remove && cookie_) remove(cookie_);
+void ImportWatch::Notified(void* context, LoaderEvent event, const std::wstring& baseName, HMODULE base) {
+    auto* watch = static_cast<ImportWatch*>(context);
+    if (lstrcmpiW(baseName.c_str(), watch->baseName_.c_str()) != 0) return;
+    if (event == LoaderEvent::Loaded) watch->Loaded(base);
+    if (event == LoaderEvent::Unloaded) watch->Unloaded(base);
 }
 
 void ImportWatch::Loaded(HMODULE base) {

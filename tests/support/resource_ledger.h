@@ -7,6 +7,8 @@
 // does nothing.
 #pragma once
 
+#include "tests/support/loader_notifications.h"
+
 #include <windows.h>
 
 #include <array>
@@ -67,7 +69,6 @@ struct ExtraHook {
 class ImportWatch {
 public:
     ImportWatch(const wchar_t* baseName, std::vector<ExtraHook> extra);
-    ~ImportWatch();
     ImportWatch(const ImportWatch&) = delete;
     ImportWatch& operator=(const ImportWatch&) = delete;
 
@@ -81,12 +82,13 @@ public:
 
 private:
     // What the loader's notification calls.
+    static void Notified(void* context, LoaderEvent event, const std::wstring& baseName, HMODULE base);
     void Loaded(HMODULE base);
     void Unloaded(HMODULE base);
 
     std::wstring baseName_;
     std::vector<ExtraHook> extra_;
-    void* cookie_ = nullptr;
     std::vector<HMODULE> bases_;
     HMODULE watched_ = nullptr;  // loaded now with every extra hook in place
+    LoaderNotifications notifications_{&Notified, this};
 };

@@ -65,12 +65,11 @@ struct ExtraHook {
 };
 
 // While it lives, every load of the module of this base name (any case) in
-// the process is watched. One at a time.
+// the process is watched. One at a time; not copied, as the loader holds
+// its address.
 class ImportWatch {
 public:
     ImportWatch(const wchar_t* baseName, std::vector<ExtraHook> extra);
-    ImportWatch(const ImportWatch&) = delete;
-    ImportWatch& operator=(const ImportWatch&) = delete;
 
     // The module at base was watched from its load on, every extra hook in
     // place.
